@@ -1,0 +1,1 @@
+#include "IniInteger.h"

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace lexenta {
+
+// Opens `url` in the user's default web browser without waiting for it; false when none could start.
+bool OpenInDefaultBrowser(const QString& url);
+
+}  // namespace lexenta
