@@ -15,4 +15,7 @@ std::filesystem::path ProgramFilePath();
 // "Abcdef").
 QString ApplicationTitleFor(const std::filesystem::path& programFile);
 
+// This process's title; it captions message boxes and is the tray icon's tooltip.
+const QString& ApplicationTitle();
+
 }  // namespace lexenta

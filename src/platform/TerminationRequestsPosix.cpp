@@ -1,0 +1,65 @@
+#include "TerminationRequests.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace lexenta {
+
+namespace {
+
+// Written by the signal handler, read on the GUI thread: the only async-signal-safe way across.
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+struct TerminationRequests::Impl {
+    QSocketNotifier* notifier = nullptr;
+};
+
+TerminationRequests::TerminationRequests(QObject* parent) : QObject(parent), impl_(new Impl) {}
+
+TerminationRequests::~TerminationRequests()
+{
+    delete impl_;
+}
+
+bool TerminationRequests::Install()
+{
+    if (impl_->notifier)
+        return true;
+    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+
+    impl_->notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(impl_->notifier, &QSocketNotifier::activated, this, [this] {
+        char bytes[16];
+        while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        emit TerminationRequested();
+    });
+
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    bool installed = true;
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        installed = sigaction(signalNumber, &action, nullptr) == 0 && installed;
+
+    // The session manager asks before the session ends; the program's answer is to end in order.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, &TerminationRequests::TerminationRequested);
+    return installed;
+}
+
+}  // namespace lexenta

@@ -21,8 +21,12 @@ private:
     bool busy_ = false;
 };
 
-// Settings the engine reads once, before the application object exists: the sandbox (which the
-// engine refuses to run as root) and the command-line switches it is given.
-void PrepareWebEngine();
+
+}  // namespace lexenta
+
+namespace lexenta {
+
+// The factory the windows use for their web views.
+WebBrowserView* CreateWebBrowserView(QWidget* parent);
 
 }  // namespace lexenta

@@ -1,0 +1,177 @@
+#include "uAbout.h"
+
+#include "DesignFont.h"
+#include "ExceptionReport.h"
+#include "ProgramFile.h"
+#include "ShellOpen.h"
+#include "ToolImageList.h"
+#include "VersionRecord.h"
+#include "WindowActivation.h"
+#include "uGoogleTrans.h"
+#include "uMain.h"
+#include "ui_uAbout.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QUrl>
+
+namespace lexenta {
+
+TfrmAbout* frmAbout = nullptr;
+
+namespace {
+
+void FitText(QWidget* label)
+{
+    // A substitute for the design font may be wider; the label grows rather than clip its text.
+    label->resize(label->size().expandedTo(label->sizeHint()));
+}
+
+bool IsUserInput(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+        return true;
+    case QEvent::Close:
+        return event.spontaneous();
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+TfrmAbout::TfrmAbout(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmAbout>())
+{
+    ui_->setupUi(this);
+    setFont(DesignFont(11));
+    setFixedSize(308, 147);
+    setWindowIcon(ProgramIcon());
+
+    QPalette white = ui_->panAbout->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    ui_->panAbout->setPalette(white);
+
+    ui_->lblTitle->setFont(DesignFont(13, true));
+    ui_->lblTitle->setAutoFillBackground(true);
+    QPalette title = ui_->lblTitle->palette();
+    title.setColor(QPalette::Window, Qt::white);
+    ui_->lblTitle->setPalette(title);
+
+    ui_->lblVersion->setFont(DesignFont(11));
+    QPalette black = ui_->lblVersion->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    ui_->lblVersion->setPalette(black);
+    ui_->lblVersion->setText(
+        QString::fromStdString(VersionText(ReadFileVersion(ProgramFilePath()).value_or(FileVersion{}))));
+
+    QPalette blue = ui_->lblHomepage->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    ui_->lblHomepage->setPalette(blue);
+    ui_->lblHomepage->setText(QString::fromUtf8(kHomePage));
+    ui_->lblHomepage->installEventFilter(this);
+
+    for (QWidget* label : {static_cast<QWidget*>(ui_->lblTitle), static_cast<QWidget*>(ui_->lblVersion),
+                           static_cast<QWidget*>(ui_->lblHomepage)})
+        FitText(label);
+
+    connect(ui_->btnOk, &QPushButton::clicked, this, [this] { ReportingExceptions([&] { btnOkClick(); }); });
+}
+
+TfrmAbout::~TfrmAbout()
+{
+    if (frmAbout == this)
+        frmAbout = nullptr;
+}
+
+QString TfrmAbout::HomePageSearchAddress()
+{
+    QUrl address(QString::fromUtf8(kHomePage));
+    address.setPath(QStringLiteral("/search/Lexenta"));
+    address.setQuery(QString());
+    address.setFragment(QString());
+    return address.toString();
+}
+
+void TfrmAbout::PlaceOverMainWindow()
+{
+    if (placed_ || !frmMain)
+        return;
+    placed_ = true;
+    const QRect owner = frmMain->frameGeometry();
+    QPoint topLeft = owner.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QPoint desktopTopLeft = screen->virtualGeometry().topLeft();
+        topLeft.setX(std::max(topLeft.x(), desktopTopLeft.x()));
+        topLeft.setY(std::max(topLeft.y(), desktopTopLeft.y()));
+    }
+    move(topLeft);
+}
+
+void TfrmAbout::ShowModal()
+{
+    if (modalLoop_) {
+        BringToFront(this, 0);
+        return;
+    }
+    PlaceOverMainWindow();
+    // The program's other windows take no input while the box is open; the tray menu and the
+    // hotkey are not windows of that kind and stay available.
+    qApp->installEventFilter(this);
+    BringToFront(this, 0);
+    ui_->btnOk->setFocus();
+
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+    qApp->removeEventFilter(this);
+}
+
+void TfrmAbout::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui_->lblHomepage && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ReportingExceptions([&] { lblHomepageClick(); });
+        return true;
+    }
+    if (!modalLoop_ || !IsUserInput(*event))
+        return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
+        return false;
+    const QWidget* window = widget->window();
+    return window == frmMain || window == frmGoogleTrans;
+}
+
+void TfrmAbout::btnOkClick()
+{
+    close();
+}
+
+void TfrmAbout::lblHomepageClick()
+{
+    OpenInDefaultBrowser(HomePageSearchAddress());
+}
+
+}  // namespace lexenta

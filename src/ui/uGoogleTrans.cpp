@@ -1,0 +1,40 @@
+#include "uGoogleTrans.h"
+
+#include "DesignFont.h"
+#include "ToolImageList.h"
+#include "WebBrowserView.h"
+#include "WindowActivation.h"
+#include "ui_uGoogleTrans.h"
+
+namespace lexenta {
+
+TfrmGoogleTrans* frmGoogleTrans = nullptr;
+
+TfrmGoogleTrans::TfrmGoogleTrans(const std::function<WebBrowserView*(QWidget* parent)>& createWebView, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmGoogleTrans>()),
+      webGoogleTrans_(createWebView(this))
+{
+    ui_->setupUi(this);
+    setFont(DesignFont(11));
+    setFixedSize(1103, 594);
+    setWindowIcon(ProgramIcon());
+    move(0, 0);
+
+    webGoogleTrans_->setObjectName(QStringLiteral("webGoogleTrans"));
+    ui_->layClient->addWidget(webGoogleTrans_);
+    webGoogleTrans_->Navigate(QString::fromLatin1(kPageAddress));
+}
+
+TfrmGoogleTrans::~TfrmGoogleTrans()
+{
+    if (frmGoogleTrans == this)
+        frmGoogleTrans = nullptr;
+}
+
+void TfrmGoogleTrans::ShowWindow()
+{
+    BringToFront(this, 0);
+}
+
+}  // namespace lexenta

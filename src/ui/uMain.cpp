@@ -1,0 +1,241 @@
+#include "uMain.h"
+
+#include "BrowserKeyHook.h"
+#include "DesignFont.h"
+#include "ExceptionReport.h"
+#include "GlobalHotkey.h"
+#include "ProgramFile.h"
+#include "TaskBar.h"
+#include "WebEngineBrowserView.h"
+#include "WindowActivation.h"
+#include "WindowSettings.h"
+#include "uAbout.h"
+#include "uGoogleTrans.h"
+#include "ui_uMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace lexenta {
+
+TfrmMain* frmMain = nullptr;
+
+TfrmMain::Services TfrmMain::DefaultServices()
+{
+    return {
+        CreateWebBrowserView,
+        GlobalHotkey::Create(),
+        SettingsPathFor(ProgramFilePath()),
+    };
+}
+
+TfrmMain::TfrmMain(Services services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmMain>()),
+      services_(std::move(services)),
+      dictionaries_([this](std::string_view url) { webDic_->Navigate(QString::fromUtf8(url.data(), url.size())); })
+{
+    ui_->setupUi(this);
+    setFont(DesignFont(11));
+    setFixedSize(423, 586);
+    setWindowIcon(ProgramIcon());
+
+    webDic_ = services_.createWebView(this);
+    webDic_->setObjectName(QStringLiteral("webDic"));
+    ui_->layClient->insertWidget(0, webDic_, 1);
+
+    const std::array<QToolButton*, kDictionaryCount> dictionaryButtons{
+        ui_->sbtnGoogleMini, ui_->sbtnGoogle, ui_->sbtnNaver, ui_->sbtnDaum, ui_->sbtnYahoo};
+    for (std::size_t row = 0; row < kDictionaryCount; ++row) {
+        dictionaryButtons[row]->setIcon(istTool_.GetBitmap(kDictionaryCatalogue[row].image));
+        connect(dictionaryButtons[row], &QToolButton::clicked, this,
+                [this, row] { ReportingExceptions([&] { SelectDic(static_cast<DictionaryIndex>(row)); }); });
+    }
+    ui_->sbtnGoogleTrans->setIcon(istTool_.GetBitmap(6));
+    connect(ui_->sbtnGoogleTrans, &QToolButton::clicked, this, [this] { ReportingExceptions([&] { sbtnGoogleTransClick(); }); });
+    connect(ui_->sbtnAbout, &QToolButton::clicked, this, [this] { ReportingExceptions([&] { sbtnAboutClick(); }); });
+
+    appMessage_ = new BrowserKeyHook(webDic_, this);
+    qApp->installEventFilter(appMessage_);
+
+    closeAllowed_ = false;
+
+    BuildTrayMenu();
+    LoadSettings();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::BuildTrayMenu()
+{
+    pmnuTray_ = new QMenu(this);
+    pmnuTray_->setObjectName(QStringLiteral("pmnuTray"));
+    const auto addEntry = [this](const char* name, const QString& caption) {
+        QAction* action = pmnuTray_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    const auto addSeparator = [this](const char* name) { pmnuTray_->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+    addEntry("pmnuTitle", QStringLiteral("Lexenta"))->setEnabled(false);
+    addSeparator("N1");
+    QAction* pmnuMain = addEntry("pmnuMain", QStringLiteral("Main Window"));
+    pmnuTray_->setDefaultAction(pmnuMain);
+    QAction* pmnuGoogleTranslate = addEntry("pmnuGoogleTranslate", QStringLiteral("Google Translate"));
+    QAction* pmnuAbout = addEntry("pmnuAbout", QStringLiteral("About Lexenta..."));
+    addSeparator("N2");
+    QAction* pmnuExit = addEntry("pmnuExit", QStringLiteral("&Exit"));
+
+    connect(pmnuMain, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuMainClick(); }); });
+    connect(pmnuGoogleTranslate, &QAction::triggered, this, [this] { ReportingExceptions([&] { sbtnGoogleTransClick(); }); });
+    connect(pmnuAbout, &QAction::triggered, this, [this] { ReportingExceptions([&] { sbtnAboutClick(); }); });
+    connect(pmnuExit, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuExitClick(); }); });
+
+    trayLexenta_ = new QSystemTrayIcon(ProgramIcon(), this);
+    trayLexenta_->setObjectName(QStringLiteral("trayLexenta"));
+    trayLexenta_->setToolTip(ApplicationTitle().left(127));
+    trayLexenta_->setContextMenu(pmnuTray_);
+    trayLexenta_->show();
+}
+
+void TfrmMain::SelectDic(DictionaryIndex index)
+{
+    dictionaries_.SelectDic(index);
+}
+
+void TfrmMain::LoadSettings()
+{
+    const WindowSettings settings = ReadWindowSettings(services_.settingsFile);
+    move(settings.left, settings.top);
+    SelectDic(settings.lastDic);
+}
+
+void TfrmMain::SaveSettings()
+{
+    const QPoint position = pos();
+    WriteWindowSettings(services_.settingsFile, {position.x(), position.y(), CurrentDic()});
+}
+
+void TfrmMain::FormCreate()
+{
+    hotKeyAtom_ = services_.hotkey->AddAtom(QStringLiteral("LexentaKey"));
+    hotKeyRegistered_ = services_.hotkey->Register(hotKeyAtom_, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D);
+    connect(services_.hotkey.get(), &GlobalHotkey::HotKeyPressed, this,
+            [this](quint32 id, quint32 timestamp) { ReportingExceptions([&] { WMHotKey(id, timestamp); }); });
+}
+
+void TfrmMain::WMHotKey(quint32 id, quint32 timestamp)
+{
+    if (id == hotKeyAtom_)
+        BringToFront(this, timestamp);
+}
+
+void TfrmMain::FormShow()
+{
+    HideTaskBarButton(this);
+}
+
+void TfrmMain::FormActivate()
+{
+    HideTaskBarButton(this);
+}
+
+bool TfrmMain::Reachable() const
+{
+    return hotKeyRegistered_ || (trayLexenta_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void TfrmMain::FormCloseQuery(bool& canClose)
+{
+    // Hiding a window that neither the tray nor the hotkey can bring back would strand the program.
+    canClose = closeAllowed_ || !Reachable();
+    if (!canClose)
+        hide();
+}
+
+void TfrmMain::FormClose()
+{
+    SaveSettings();
+}
+
+void TfrmMain::pmnuMainClick()
+{
+    BringToFront(this, 0);
+}
+
+void TfrmMain::sbtnGoogleTransClick()
+{
+    if (frmGoogleTrans)
+        frmGoogleTrans->ShowWindow();
+}
+
+void TfrmMain::sbtnAboutClick()
+{
+    if (frmAbout)
+        frmAbout->ShowModal();
+}
+
+void TfrmMain::pmnuExitClick()
+{
+    closeAllowed_ = true;
+    close();
+}
+
+void TfrmMain::EndInOrder()
+{
+    closeAllowed_ = true;
+    try {
+        FormClose();
+    } catch (const std::exception& error) {
+        // Nobody is there to answer a message box while the session ends.
+        std::fprintf(stderr, "%s\n", ExceptionReportText(QString::fromUtf8(error.what())).toLocal8Bit().constData());
+    }
+    hide();
+    emit Closed();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ReportingExceptions([&] { FormShow(); });
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ReportingExceptions([&] { FormActivate(); });
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    try {
+        FormClose();
+    } catch (const std::exception& error) {
+        // The program stays in the tray; the next Exit or close tries the save again.
+        event->ignore();
+        ShowExceptionReport(QString::fromUtf8(error.what()));
+        return;
+    }
+    event->accept();
+    emit Closed();
+}
+
+}  // namespace lexenta

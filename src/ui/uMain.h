@@ -1,0 +1,101 @@
+#pragma once
+
+#include "DictionarySelector.h"
+#include "ToolImageList.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace Ui {
+class TfrmMain;
+}
+
+namespace lexenta {
+
+class BrowserKeyHook;
+class GlobalHotkey;
+class WebBrowserView;
+
+// The dictionary window: the web view with the current dictionary's page over a row of speed
+// buttons. It lives in the notification area: closing it only hides it, Ctrl+Shift+D or the tray
+// menu bring it back, and only the tray menu's Exit ends the program (saving where it was).
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    // What the window takes from outside; tests pass doubles.
+    struct Services {
+        std::function<WebBrowserView*(QWidget* parent)> createWebView;
+        std::unique_ptr<GlobalHotkey> hotkey;
+        std::filesystem::path settingsFile;
+    };
+    static Services DefaultServices();
+
+    explicit TfrmMain(Services services, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    void SelectDic(DictionaryIndex index);
+    DictionaryIndex CurrentDic() const { return dictionaries_.CurrentDic(); }
+    const std::array<std::string, kDictionaryCount>& DicURLs() const { return dictionaries_.DicURLs(); }
+
+    void LoadSettings();
+    void SaveSettings();
+
+    // Ends the program in order without asking anybody: the session is ending or the system asked.
+    void EndInOrder();
+
+    bool CloseAllowed() const { return closeAllowed_; }
+    bool HotKeyRegistered() const { return hotKeyRegistered_; }
+    quint32 HotKeyAtom() const { return hotKeyAtom_; }
+
+    WebBrowserView* webDic() const { return webDic_; }
+    QSystemTrayIcon* trayLexenta() const { return trayLexenta_; }
+    QMenu* pmnuTray() const { return pmnuTray_; }
+
+signals:
+    // The window has closed for good; the program ends.
+    void Closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildTrayMenu();
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
+    void FormClose();
+    void WMHotKey(quint32 id, quint32 timestamp);
+    bool Reachable() const;
+
+    void sbtnGoogleTransClick();
+    void sbtnAboutClick();
+    void pmnuMainClick();
+    void pmnuExitClick();
+
+    std::unique_ptr<Ui::TfrmMain> ui_;
+    Services services_;
+    WebBrowserView* webDic_ = nullptr;
+    DictionarySelector dictionaries_;
+    ToolImageList istTool_;
+    QSystemTrayIcon* trayLexenta_ = nullptr;
+    QMenu* pmnuTray_ = nullptr;
+    BrowserKeyHook* appMessage_ = nullptr;
+    bool closeAllowed_ = false;
+    bool hotKeyRegistered_ = false;
+    quint32 hotKeyAtom_ = 0;
+};
+
+// The one dictionary window of the process.
+extern TfrmMain* frmMain;
+
+}  // namespace lexenta
