@@ -1,0 +1,71 @@
+#!/bin/sh
+# Regenerates every committed PNG under resources/ from the SVG drawings in resources/art.
+# The build reads only the PNGs, so run this after editing a drawing and commit what it writes.
+#   scripts/render-art.sh          write the PNGs (and the scalable icon) in place
+#   scripts/render-art.sh --check  render into a scratch folder and fail if a committed PNG is stale
+# Needs rsvg-convert (librsvg2-bin) and convert (imagemagick).
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+art=$root/resources/art
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+case "${1:-}" in
+  "") out=$root/resources ;;
+  --check) out=$scratch/out ;;
+  *) echo "usage: $0 [--check]" >&2; exit 2 ;;
+esac
+mkdir -p "$out/images" "$out/icons"
+
+# Left to right, this order is the image index the tool buttons use.
+tools="tool-0-lexenta tool-1-google-compact tool-2-google-dictionary tool-3-naver
+       tool-4-daum tool-5-yahoo tool-6-translate tool-7-unused"
+
+# Dates and times are kept out of the files so that re-rendering an unchanged drawing changes no bytes.
+png32() {
+  convert "$1" -strip -define png:exclude-chunks=date,time PNG32:"$2"
+}
+
+render() {
+  rsvg-convert --width "$2" --height "$2" "$art/$1.svg" --output "$scratch/raw.png"
+  png32 "$scratch/raw.png" "$3"
+}
+
+strip=""
+for tool in $tools; do
+  render "$tool" 16 "$scratch/$tool.png"
+  strip="$strip $scratch/$tool.png"
+done
+# shellcheck disable=SC2086 # the list of frames is meant to split into arguments
+convert $strip +append +repage "$scratch/strip.png"
+png32 "$scratch/strip.png" "$out/images/istTool.png"
+
+# The smallest sizes are drawn on their own pixel grids; the rest scale the detailed drawing.
+render tool-0-lexenta 16 "$out/icons/lexenta-16.png"
+render lexenta-32 32 "$out/icons/lexenta-32.png"
+for size in 48 64 128 256; do
+  render lexenta "$size" "$out/icons/lexenta-$size.png"
+done
+cp "$art/lexenta.svg" "$out/icons/lexenta.svg"
+
+if [ "$out" = "$root/resources" ]; then
+  exit 0
+fi
+
+stale=0
+for file in images/istTool.png icons/lexenta-16.png icons/lexenta-32.png icons/lexenta-48.png \
+            icons/lexenta-64.png icons/lexenta-128.png icons/lexenta-256.png; do
+  committed=$root/resources/$file
+  if [ ! -f "$committed" ] ||
+     [ "$(identify -format '%wx%h %[channels]' "$committed")" != "$(identify -format '%wx%h %[channels]' "$out/$file")" ] ||
+     [ "$(compare -metric AE "$committed" "$out/$file" null: 2>&1)" != "0" ]; then
+    echo "stale: resources/$file (run scripts/render-art.sh)" >&2
+    stale=1
+  fi
+done
+if ! cmp -s "$art/lexenta.svg" "$root/resources/icons/lexenta.svg"; then
+  echo "stale: resources/icons/lexenta.svg (run scripts/render-art.sh)" >&2
+  stale=1
+fi
+exit "$stale"

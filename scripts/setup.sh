@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages of the given groups (build, run, test, bench) that are not installed yet.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+wanted=()
+for group in "$@"; do
+  while read -r g package; do
+    [[ "$g" == "$group" ]] && wanted+=("$package")
+  done < <(grep -v '^#' "$here/packages.txt")
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "GlobalHotkey.h"
+#include "WebBrowserView.h"
+
+#include <QKeyEvent>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace lexenta::testing {
+
+// What happened, in order, across the doubles of one test.
+using EventLog = std::vector<std::string>;
+
+// The page's input target: records the keys the page would get.
+class FakePageInput : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::vector<std::pair<QEvent::Type, int>> keys;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            keys.emplace_back(event->type(), static_cast<QKeyEvent*>(event)->key());
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+class FakeWebBrowserView : public WebBrowserView {
+public:
+    FakeWebBrowserView(QWidget* parent, EventLog* log) : WebBrowserView(parent), log_(log)
+    {
+        input = new FakePageInput(this);
+    }
+
+    void Navigate(const QString& url) override
+    {
+        urls.push_back(url.toStdString());
+        if (log_)
+            log_->push_back("navigate " + url.toStdString());
+    }
+    bool Busy() const override { return busy; }
+    QWidget* PageInputTarget() const override { return input; }
+
+    std::vector<std::string> urls;
+    bool busy = false;
+    FakePageInput* input;
+
+private:
+    EventLog* log_;
+};
+
+class FakeGlobalHotkey : public GlobalHotkey {
+public:
+    FakeGlobalHotkey(EventLog* log, bool available) : log_(log), available_(available) {}
+
+    quint32 AddAtom(const QString& name) override
+    {
+        log_->push_back("atom " + name.toStdString());
+        return 0xC123;
+    }
+    bool Register(quint32 id, Qt::KeyboardModifiers modifiers, Qt::Key key) override
+    {
+        log_->push_back("register " + std::to_string(id) + " " + std::to_string(modifiers.toInt()) + " " +
+                        std::to_string(key));
+        return available_;
+    }
+    void Unregister() override {}
+
+    void Press(quint32 id) { emit HotKeyPressed(id, 0); }
+
+private:
+    EventLog* log_;
+    bool available_;
+};
+
+}  // namespace lexenta::testing

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Fakes.h"
+#include "uMain.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace lexenta::testing {
+
+// A main window over test doubles, with its settings file in a folder of its own.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void CreateWindow(bool hotkeyAvailable = true)
+    {
+        auto hotkey = std::make_unique<FakeGlobalHotkey>(&log, hotkeyAvailable);
+        hotkey_ = hotkey.get();
+        TfrmMain::Services services{
+            [this](QWidget* parent) -> WebBrowserView* {
+                view = new FakeWebBrowserView(parent, &log);
+                return view;
+            },
+            std::move(hotkey),
+            SettingsFile(),
+        };
+        window = std::make_unique<TfrmMain>(std::move(services));
+    }
+
+    std::filesystem::path SettingsFile() const { return std::filesystem::path(folder_.path().toStdString()) / "lexenta.ini"; }
+
+    void WriteSettings(const std::string& text) const { std::ofstream(SettingsFile(), std::ios::binary) << text; }
+
+    std::string ReadSettings() const
+    {
+        std::ifstream file(SettingsFile(), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    EventLog log;
+    FakeWebBrowserView* view = nullptr;
+    FakeGlobalHotkey* hotkey_ = nullptr;
+    std::unique_ptr<TfrmMain> window;
+
+private:
+    QTemporaryDir folder_;
+};
+
+}  // namespace lexenta::testing

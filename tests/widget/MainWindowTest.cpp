@@ -1,0 +1,252 @@
+#include "MainWindowFixture.h"
+
+#include "MessageBoxCatcher.h"
+#include "WebBrowserView.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QToolButton>
+
+namespace lexenta::testing {
+namespace {
+
+using MainWindowLayout = MainWindowFixture;
+
+struct ButtonPlacement {
+    const char* name;
+    int x;
+    bool hasImage;
+    const char* caption;
+};
+
+TEST_F(MainWindowLayout, MatchesTheDesign)
+{
+    CreateWindow();
+    EXPECT_EQ(window->windowTitle(), "Lexenta");
+    EXPECT_EQ(window->size(), QSize(423, 586));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the window must not be resizable";
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+
+    window->show();
+    EXPECT_EQ(window->webDic()->geometry(), QRect(0, 0, 423, 558));
+    auto* panTools = window->findChild<QFrame*>("panTools");
+    ASSERT_TRUE(panTools);
+    EXPECT_EQ(panTools->geometry(), QRect(0, 558, 423, 28));
+    EXPECT_EQ(panTools->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(panTools->lineWidth(), 1);
+
+    const ButtonPlacement buttons[] = {
+        {"sbtnGoogleMini", 0, true, ""},   {"sbtnGoogle", 25, true, ""},       {"sbtnNaver", 50, true, ""},
+        {"sbtnDaum", 75, true, ""},        {"sbtnYahoo", 100, true, ""},       {"sbtnGoogleTrans", 371, true, ""},
+        {"sbtnAbout", 396, false, "?"},
+    };
+    for (const auto& expected : buttons) {
+        SCOPED_TRACE(expected.name);
+        auto* button = panTools->findChild<QToolButton*>(expected.name);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->geometry(), QRect(expected.x, 1, 26, 26));
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_FALSE(button->autoRaise()) << "speed buttons are drawn raised, not flat";
+        EXPECT_EQ(button->isCheckable(), false);
+        EXPECT_EQ(!button->icon().isNull(), expected.hasImage);
+        EXPECT_EQ(button->text(), expected.caption);
+        EXPECT_TRUE(button->toolTip().isEmpty());
+    }
+}
+
+TEST_F(MainWindowLayout, ButtonsShowTheirOwnCatalogueImages)
+{
+    CreateWindow();
+    ToolImageList images;
+    ASSERT_EQ(images.Count(), 8);
+    const std::pair<const char*, int> faces[] = {{"sbtnGoogleMini", 1}, {"sbtnGoogle", 2}, {"sbtnNaver", 3},
+                                                 {"sbtnDaum", 4},       {"sbtnYahoo", 5},  {"sbtnGoogleTrans", 6}};
+    for (const auto& [name, image] : faces) {
+        SCOPED_TRACE(name);
+        const QImage shown = window->findChild<QToolButton*>(name)->icon().pixmap(16, 16).toImage();
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                  images.GetBitmap(image).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+struct MenuEntry {
+    const char* name;
+    const char* caption;
+    bool separator;
+    bool enabled;
+};
+
+TEST_F(MainWindowLayout, TrayMenuListsItsEntriesInOrder)
+{
+    CreateWindow();
+    const MenuEntry expected[] = {
+        {"pmnuTitle", "Lexenta", false, false},
+        {"N1", "", true, true},
+        {"pmnuMain", "Main Window", false, true},
+        {"pmnuGoogleTranslate", "Google Translate", false, true},
+        {"pmnuAbout", "About Lexenta...", false, true},
+        {"N2", "", true, true},
+        {"pmnuExit", "&Exit", false, true},
+    };
+    const QList<QAction*> actions = window->pmnuTray()->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(actions[i]->objectName(), expected[i].name);
+        EXPECT_EQ(actions[i]->isSeparator(), expected[i].separator);
+        if (!expected[i].separator)
+            EXPECT_EQ(actions[i]->text(), expected[i].caption);
+        EXPECT_EQ(actions[i]->isEnabled(), expected[i].enabled);
+    }
+    EXPECT_EQ(window->pmnuTray()->defaultAction(), actions[2]);
+    EXPECT_EQ(window->trayLexenta()->contextMenu(), window->pmnuTray());
+    EXPECT_FALSE(window->trayLexenta()->icon().isNull());
+}
+
+using MainWindowStartup = MainWindowFixture;
+
+TEST_F(MainWindowStartup, WithoutASettingsFileOpensAtTheOriginOnTheFirstDictionary)
+{
+    CreateWindow();
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    EXPECT_EQ(window->CurrentDic(), 0);
+    ASSERT_EQ(view->urls.size(), 1u);
+    EXPECT_EQ(view->urls[0], kDictionaryCatalogue[0].url);
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "reading must not create the file";
+}
+
+TEST_F(MainWindowStartup, PlacesTheWindowAndLoadsThePageBeforeClaimingTheHotkey)
+{
+    WriteSettings("[FormPos]\nLeft=-3000\nTop=217\n[Dic]\nLastDic=3\n");
+    CreateWindow();
+    EXPECT_EQ(window->pos(), QPoint(-3000, 217)) << "positions are applied as read, without clamping";
+    EXPECT_EQ(window->CurrentDic(), 3);
+    EXPECT_FALSE(window->isVisible());
+    const EventLog expected{
+        "navigate " + std::string(kDictionaryCatalogue[3].url),
+        "atom LexentaKey",
+        "register " + std::to_string(0xC123) + " " + std::to_string((Qt::ControlModifier | Qt::ShiftModifier).toInt()) +
+            " " + std::to_string(Qt::Key_D),
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(window->HotKeyRegistered());
+}
+
+TEST_F(MainWindowStartup, AnIndexOutsideTheCatalogueShowsTheFirstPageAndIsSavedUnchanged)
+{
+    WriteSettings("[Dic]\nLastDic=7\n");
+    CreateWindow();
+    EXPECT_EQ(view->urls.back(), kDictionaryCatalogue[0].url);
+    window->SaveSettings();
+    EXPECT_NE(ReadSettings().find("LastDic=7"), std::string::npos);
+}
+
+using MainWindowButtons = MainWindowFixture;
+
+TEST_F(MainWindowButtons, EachDictionaryButtonLoadsItsRowAndClickingAgainReloads)
+{
+    CreateWindow();
+    for (std::size_t row = 0; row < kDictionaryCount; ++row) {
+        auto* button = window->findChild<QToolButton*>(QString::fromUtf8(kDictionaryCatalogue[row].button));
+        ASSERT_TRUE(button);
+        for (int click = 0; click < 2; ++click) {
+            view->urls.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_EQ(view->urls.size(), 1u);
+            EXPECT_EQ(view->urls[0], kDictionaryCatalogue[row].url);
+            EXPECT_EQ(window->CurrentDic(), static_cast<DictionaryIndex>(row));
+        }
+    }
+}
+
+using MainWindowClosing = MainWindowFixture;
+
+TEST_F(MainWindowClosing, CloseOnlyHidesWhileTheHotkeyCanBringItBack)
+{
+    CreateWindow();
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "hiding saves nothing";
+
+    hotkey_->Press(window->HotKeyAtom() + 1);
+    EXPECT_FALSE(window->isVisible()) << "another program's hotkey is not ours";
+    hotkey_->Press(window->HotKeyAtom());
+    EXPECT_TRUE(window->isVisible());
+    hotkey_->Press(window->HotKeyAtom());
+    EXPECT_TRUE(window->isVisible()) << "the hotkey only shows";
+}
+
+TEST_F(MainWindowClosing, ExitSavesTheHiddenWindowsPlaceAndEnds)
+{
+    WriteSettings("; kept\r\n[Other]\r\nKey=1\r\n");
+    CreateWindow();
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    window->move(120, 80);
+    window->SelectDic(2);
+    window->close();
+    ASSERT_FALSE(window->isVisible());
+
+    window->pmnuTray()->findChild<QAction*>("pmnuExit")->trigger();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(ReadSettings(), "; kept\r\n[Other]\r\nKey=1\r\n[FormPos]\r\nLeft=120\r\nTop=80\r\n[Dic]\r\nLastDic=2\r\n");
+}
+
+TEST_F(MainWindowClosing, WithNeitherTrayNorHotkeyCloseEndsTheProgramInOrder)
+{
+    CreateWindow(/*hotkeyAvailable=*/false);
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the offscreen platform has no tray";
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(MainWindowClosing, AFailedSaveIsReportedAndTheNextCloseTriesAgain)
+{
+    CreateWindow();
+    std::filesystem::create_directory(SettingsFile());  // a folder where the file should be: writes fail
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    {
+        MessageBoxCatcher report;
+        window->pmnuTray()->findChild<QAction*>("pmnuExit")->trigger();
+        ASSERT_TRUE(report.text);
+        EXPECT_EQ(*report.text, QString::fromStdString("Unable to write to " + SettingsFile().string() + "."));
+        EXPECT_EQ(report.icon, QMessageBox::Critical);
+        EXPECT_EQ(report.caption, ApplicationTitle());
+    }
+    EXPECT_EQ(closed.count(), 0) << "the program keeps running after a refused save";
+    EXPECT_TRUE(window->CloseAllowed());
+
+    std::filesystem::remove(SettingsFile());
+    EXPECT_TRUE(window->close()) << "once exit was chosen, the close box ends the program too";
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(SettingsFile()));
+}
+
+TEST_F(MainWindowClosing, EndingTheSessionSavesWithoutAsking)
+{
+    CreateWindow();
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    window->move(33, 44);
+    window->EndInOrder();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_NE(ReadSettings().find("Left=33"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lexenta::testing

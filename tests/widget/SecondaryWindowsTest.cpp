@@ -1,0 +1,187 @@
+#include "Fakes.h"
+#include "MainWindowFixture.h"
+#include "ProgramFile.h"
+#include "uAbout.h"
+#include "uGoogleTrans.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lexenta::testing {
+namespace {
+
+TEST(TranslationWindow, StartsLoadingItsPageHiddenAndKeepsItAcrossShowings)
+{
+    FakeWebBrowserView* view = nullptr;
+    TfrmGoogleTrans window([&](QWidget* parent) -> WebBrowserView* {
+        view = new FakeWebBrowserView(parent, nullptr);
+        return view;
+    });
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->urls, std::vector<std::string>{"http://translate.google.co.kr/"});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Google Translate");
+    EXPECT_TRUE((window.windowFlags() & Qt::WindowType_Mask) == Qt::Tool);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window.minimumSize(), QSize(1103, 594));
+    EXPECT_EQ(window.maximumSize(), QSize(1103, 594));
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+
+    window.ShowWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 1103, 594));
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    window.ShowWindow();
+    EXPECT_EQ(view->urls.size(), 1u) << "showing again must not reload the page";
+}
+
+// The About box over a main window, as the program has them.
+class AboutBoxTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        CreateWindow();
+        frmMain = window.get();
+        about = std::make_unique<TfrmAbout>();
+        frmAbout = about.get();
+    }
+    void TearDown() override
+    {
+        frmAbout = nullptr;
+        frmMain = nullptr;
+    }
+
+    // Runs `whileOpen` inside the box's modal loop and closes it afterwards if still open.
+    void ShowModalAnd(const std::function<void()>& whileOpen)
+    {
+        QTimer::singleShot(0, [&] {
+            whileOpen();
+            if (about->isVisible())
+                about->close();
+        });
+        about->ShowModal();
+    }
+
+    std::unique_ptr<TfrmAbout> about;
+};
+
+TEST_F(AboutBoxTest, MatchesTheDesign)
+{
+    EXPECT_EQ(about->windowTitle(), "About Lexenta");
+    EXPECT_EQ(about->size(), QSize(308, 147));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    EXPECT_EQ(about->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+
+    auto* title = about->findChild<QLabel*>("lblTitle");
+    auto* version = about->findChild<QLabel*>("lblVersion");
+    auto* homepage = about->findChild<QLabel*>("lblHomepage");
+    auto* ok = about->findChild<QPushButton*>("btnOk");
+    ASSERT_TRUE(title && version && homepage && ok);
+    EXPECT_EQ(title->text(), "Lexenta");
+    EXPECT_EQ(title->font().pixelSize(), 13);
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(title->pos(), QPoint(18, 13));
+    EXPECT_EQ(version->pos(), QPoint(18, 35));
+    EXPECT_EQ(homepage->pos(), QPoint(18, 125));
+    EXPECT_EQ(homepage->text(), TfrmAbout::kHomePage);
+    EXPECT_EQ(homepage->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(ok->geometry(), QRect(230, 120, 75, 25));
+    EXPECT_EQ(ok->text(), "OK");
+    for (QLabel* label : {title, version, homepage})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString() << " is clipped";
+}
+
+TEST_F(AboutBoxTest, AProgramFileWithoutARecordShowsVersionZero)
+{
+    // The test program embeds no version record.
+    EXPECT_EQ(about->findChild<QLabel*>("lblVersion")->text(), "v 0.0.0.0");
+}
+
+TEST_F(AboutBoxTest, OnlyOkTakesTheFocus)
+{
+    for (QWidget* child : about->findChildren<QWidget*>())
+        EXPECT_EQ(child->focusPolicy() != Qt::NoFocus, child->objectName() == "btnOk") << child->objectName().toStdString();
+}
+
+struct AboutKey {
+    const char* name;
+    Qt::Key key;
+    bool closes;
+};
+
+class AboutBoxKeys : public AboutBoxTest, public ::testing::WithParamInterface<AboutKey> {};
+
+TEST_P(AboutBoxKeys, PressOkOrDoNothing)
+{
+    bool stillOpen = false;
+    ShowModalAnd([&] {
+        QTest::keyClick(about->findChild<QPushButton*>("btnOk"), GetParam().key);
+        stillOpen = about->isVisible();
+    });
+    EXPECT_EQ(!stillOpen, GetParam().closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AboutBoxKeys,
+                         ::testing::Values(AboutKey{"Enter", Qt::Key_Return, true}, AboutKey{"Space", Qt::Key_Space, true},
+                                           AboutKey{"Escape", Qt::Key_Escape, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AboutBoxTest, BlocksTheProgramsWindowsButNotTheTrayMenu)
+{
+    window->show();
+    int navigationsWhileOpen = -1;
+    bool mainShownByMenu = false;
+    ShowModalAnd([&] {
+        const auto before = view->urls.size();
+        QTest::mouseClick(window->findChild<QWidget*>("sbtnNaver"), Qt::LeftButton);
+        navigationsWhileOpen = static_cast<int>(view->urls.size() - before);
+        window->hide();
+        window->pmnuTray()->findChild<QAction*>("pmnuMain")->trigger();
+        mainShownByMenu = window->isVisible();
+    });
+    EXPECT_EQ(navigationsWhileOpen, 0);
+    EXPECT_TRUE(mainShownByMenu);
+    QTest::mouseClick(window->findChild<QWidget*>("sbtnNaver"), Qt::LeftButton);
+    EXPECT_EQ(view->urls.back(), kDictionaryCatalogue[2].url) << "input returns once the box is closed";
+}
+
+TEST_F(AboutBoxTest, ASecondRequestWhileOpenKeepsTheOneBox)
+{
+    int nestedReturned = 0;
+    ShowModalAnd([&] {
+        about->ShowModal();
+        ++nestedReturned;
+        EXPECT_TRUE(about->isVisible());
+    });
+    EXPECT_EQ(nestedReturned, 1);
+}
+
+TEST_F(AboutBoxTest, FirstShowingIsCentredOverTheMainWindowButNotOffTheDesktop)
+{
+    window->move(-2000, -2000);
+    ShowModalAnd([] {});
+    EXPECT_GE(about->frameGeometry().left(), 0);
+    EXPECT_GE(about->frameGeometry().top(), 0);
+
+    about->move(50, 60);
+    window->move(400, 400);
+    ShowModalAnd([] {});
+    EXPECT_EQ(about->pos(), QPoint(50, 60)) << "after the first showing the box stays where it was left";
+}
+
+TEST(AboutBoxAddress, SearchesTheHomePagesHostForTheProgram)
+{
+    const QUrl address(TfrmAbout::HomePageSearchAddress());
+    const QUrl home(QString::fromUtf8(TfrmAbout::kHomePage));
+    EXPECT_EQ(address.host(), home.host());
+    EXPECT_EQ(address.scheme(), home.scheme());
+    EXPECT_EQ(address.path(), "/search/Lexenta");
+}
+
+}  // namespace
+}  // namespace lexenta::testing
