@@ -1,5 +1,7 @@
 #include "WebEngineBrowserView.h"
 
+#include "GuardedWebPage.h"
+
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -12,6 +14,7 @@ WebEngineBrowserView::WebEngineBrowserView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    view_->setPage(new GuardedWebPage(GuardedWebPage::SharedProfile(), view_));
     setFocusProxy(view_);
 
     connect(view_, &QWebEngineView::loadStarted, this, [this] { busy_ = true; });

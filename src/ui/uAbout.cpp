@@ -81,7 +81,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     QPalette blue = ui_->lblHomepage->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     ui_->lblHomepage->setPalette(blue);
-    ui_->lblHomepage->setText(QString::fromUtf8(kHomePage));
+    ui_->lblHomepage->setText(HomePage());
     ui_->lblHomepage->installEventFilter(this);
 
     for (QWidget* label : {static_cast<QWidget*>(ui_->lblTitle), static_cast<QWidget*>(ui_->lblVersion),
@@ -97,9 +97,14 @@ TfrmAbout::~TfrmAbout()
         frmAbout = nullptr;
 }
 
+QString TfrmAbout::HomePage()
+{
+    return QStringLiteral(LEXENTA_HOMEPAGE);
+}
+
 QString TfrmAbout::HomePageSearchAddress()
 {
-    QUrl address(QString::fromUtf8(kHomePage));
+    QUrl address(HomePage());
     address.setPath(QStringLiteral("/search/Lexenta"));
     address.setQuery(QString());
     address.setFragment(QString());

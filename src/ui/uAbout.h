@@ -17,15 +17,15 @@ namespace lexenta {
 class TfrmAbout : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kHomePage = LEXENTA_HOMEPAGE;
-
     explicit TfrmAbout(QWidget* parent = nullptr);
     ~TfrmAbout() override;
 
     // Shows the box and returns when it closes. Asked again while it is open, it comes to the front.
     void ShowModal();
 
-    // The address the link opens: the home page's host searched for the program's name.
+    // The home page, as the build was configured, and the address the link opens: the home page's
+    // host searched for the program's name.
+    static QString HomePage();
     static QString HomePageSearchAddress();
 
 protected:

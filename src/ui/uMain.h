@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictionarySelector.h"
+#include "GlobalHotkey.h"
 #include "ToolImageList.h"
 
 #include <QWidget>
@@ -20,7 +21,6 @@ class TfrmMain;
 namespace lexenta {
 
 class BrowserKeyHook;
-class GlobalHotkey;
 class WebBrowserView;
 
 // The dictionary window: the web view with the current dictionary's page over a row of speed

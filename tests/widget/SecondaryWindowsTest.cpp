@@ -88,7 +88,7 @@ TEST_F(AboutBoxTest, MatchesTheDesign)
     EXPECT_EQ(title->pos(), QPoint(18, 13));
     EXPECT_EQ(version->pos(), QPoint(18, 35));
     EXPECT_EQ(homepage->pos(), QPoint(18, 125));
-    EXPECT_EQ(homepage->text(), TfrmAbout::kHomePage);
+    EXPECT_EQ(homepage->text(), TfrmAbout::HomePage());
     EXPECT_EQ(homepage->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(ok->geometry(), QRect(230, 120, 75, 25));
     EXPECT_EQ(ok->text(), "OK");
@@ -177,7 +177,7 @@ TEST_F(AboutBoxTest, FirstShowingIsCentredOverTheMainWindowButNotOffTheDesktop)
 TEST(AboutBoxAddress, SearchesTheHomePagesHostForTheProgram)
 {
     const QUrl address(TfrmAbout::HomePageSearchAddress());
-    const QUrl home(QString::fromUtf8(TfrmAbout::kHomePage));
+    const QUrl home(TfrmAbout::HomePage());
     EXPECT_EQ(address.host(), home.host());
     EXPECT_EQ(address.scheme(), home.scheme());
     EXPECT_EQ(address.path(), "/search/Lexenta");
