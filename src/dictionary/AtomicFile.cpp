@@ -1,1 +1,130 @@
 #include "AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace lexenta {
+namespace {
+
+// Enough for any sane chain of links; a loop gives up here as the system itself would.
+constexpr int kMaxLinkDepth = 40;
+
+// The file a path finally names: links are followed, so that the link itself stays in place.
+std::optional<std::filesystem::path> ResolveLinks(std::filesystem::path path)
+{
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+            return path;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error)
+            return std::nullopt;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A rename slips past a read-only file, so the file's own write permission is asked for first.
+// Anything but a regular file is left alone.
+bool MayReplace(const std::filesystem::path& target, const struct stat& info)
+{
+    if (!S_ISREG(info.st_mode))
+        return false;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+struct TemporaryFile {
+    std::filesystem::path path;
+    int fd = -1;
+};
+
+// A new file beside `target`, with the target's permission bits, or the usual ones for a new file.
+std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, std::optional<mode_t> mode)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TemporaryFile temporary;
+        temporary.path = target;
+        temporary.path.replace_filename("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                                        "-" + std::to_string(counter++));
+        temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+        if (temporary.fd < 0 && errno == EEXIST)
+            continue;
+        if (temporary.fd < 0)
+            return std::nullopt;
+        if (mode && ::fchmod(temporary.fd, *mode) != 0) {
+            ::close(temporary.fd);
+            ::unlink(temporary.path.c_str());
+            return std::nullopt;
+        }
+        return temporary;
+    }
+    return std::nullopt;
+}
+
+// Once the rename is done the new content is in place; flushing the folder only makes the new
+// name survive a power cut sooner, and some filesystems cannot flush a folder at all.
+void FlushFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+{
+    const auto target = ResolveLinks(path);
+    if (!target)
+        return false;
+
+    std::optional<mode_t> mode;
+    struct stat info {};
+    if (::stat(target->c_str(), &info) == 0) {
+        if (!MayReplace(*target, info))
+            return false;
+        mode = info.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+
+    auto temporary = CreateBeside(*target, mode);
+    if (!temporary)
+        return false;
+    const bool flushed = WriteAll(temporary->fd, bytes) && ::fsync(temporary->fd) == 0;
+    const bool closed = ::close(temporary->fd) == 0;
+    if (!flushed || !closed || ::rename(temporary->path.c_str(), target->c_str()) != 0) {
+        ::unlink(temporary->path.c_str());
+        return false;
+    }
+    FlushFolder(target->parent_path().empty() ? std::filesystem::path(".") : target->parent_path());
+    return true;
+}
+
+}  // namespace lexenta

@@ -1,0 +1,145 @@
+#include "AtomicFile.h"
+#include "IniFile.h"
+#include "IsolatedProcess.h"
+#include "TestFiles.h"
+#include "WindowSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace lexenta {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ChildReport;
+using test::FolderListing;
+using test::ReadBytes;
+using test::TemporaryFolder;
+using test::WriteBytes;
+
+constexpr std::string_view kOldContent = "[FormPos]\nLeft=1\nTop=2\n; mine\n[Dic]\nLastDic=3\n";
+
+mode_t PermissionBits(const fs::path& path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST(AtomicFileTest, ReplacesContentAndLeavesNoTemporaryFile)
+{
+    TemporaryFolder folder;
+    WriteBytes(folder / "a.ini", "old content that is longer than the new");
+    ASSERT_TRUE(ReplaceFileAtomically(folder / "a.ini", "new"));
+    EXPECT_EQ(ReadBytes(folder / "a.ini"), "new");
+    EXPECT_EQ(FolderListing(folder.Path()), "a.ini");
+}
+
+TEST(AtomicFileTest, KeepsPermissionBits)
+{
+    TemporaryFolder folder;
+    WriteBytes(folder / "a.ini", kOldContent);
+    fs::permissions(folder / "a.ini", static_cast<fs::perms>(0604));
+    ASSERT_TRUE(ReplaceFileAtomically(folder / "a.ini", "new"));
+    EXPECT_EQ(PermissionBits(folder / "a.ini"), 0604u);
+}
+
+struct LinkCase {
+    std::string name;
+    bool targetExists;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
+class SymbolicLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(SymbolicLinkTest, LinkStaysAndItsTargetIsUpdated)
+{
+    TemporaryFolder folder;
+    fs::create_directory(folder / "real");
+    const fs::path target = folder / "real" / "Lexenta.ini";
+    if (GetParam().targetExists)
+        WriteBytes(target, kOldContent);
+    const fs::path link = folder / "Lexenta.ini";
+    fs::create_symlink("real/Lexenta.ini", link);
+
+    WriteWindowSettings(link, WindowSettings{10, 20, 4});
+
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("real/Lexenta.ini"));
+    EXPECT_EQ(ReadBytes(target), GetParam().targetExists
+                                     ? "[FormPos]\nLeft=10\nTop=20\n; mine\n[Dic]\nLastDic=4\n"
+                                     : "[FormPos]\nLeft=10\nTop=20\n[Dic]\nLastDic=4\n");
+    EXPECT_EQ(FolderListing(folder / "real"), "Lexenta.ini");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SymbolicLinkTest,
+                         ::testing::Values(LinkCase{"ToExistingFile", true}, LinkCase{"ToMissingFile", false}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+
+// Modes only stop ordinary users, so these run in a child that is one, whoever runs the tests.
+struct RefusalCase {
+    std::string name;
+    std::function<void(const fs::path& folder, const fs::path& file, ChildReport& child)> makeReadOnly;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
+class ReadOnlyRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ReadOnlyRefusalTest, SaveFailsAndOldFileStays)
+{
+    TemporaryFolder folder;
+    const fs::path settings = folder / "Lexenta.ini";
+    const std::string report = test::RunInChild([&](ChildReport& child) {
+        if (!test::BecomeOrdinaryUser(folder.Path(), child))
+            return;
+        WriteBytes(settings, kOldContent);
+        GetParam().makeReadOnly(folder.Path(), settings, child);
+        try {
+            WriteWindowSettings(settings, WindowSettings{7, 8, 9});
+            child.Expect(false, "the save did not fail");
+        } catch (const IniWriteError& error) {
+            child.Expect(error.what() == "Unable to write to " + settings.string(), error.what());
+        }
+        child.Expect(ReadBytes(settings) == kOldContent, "the old file changed");
+        child.Expect(FolderListing(folder.Path()) == "Lexenta.ini", "left over: " + FolderListing(folder.Path()));
+    });
+    EXPECT_EQ(report, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ReadOnlyRefusalTest,
+    ::testing::Values(
+        // A rename over a read-only file in a writable folder succeeds; the save must not.
+        RefusalCase{"ReadOnlyFile",
+                    [](const fs::path& folder, const fs::path& file, ChildReport& child) {
+                        fs::permissions(file, static_cast<fs::perms>(0444));
+                        const fs::path probe = folder / "probe";
+                        const fs::path readOnlyCopy = folder / "copy";
+                        fs::copy_file(file, readOnlyCopy);
+                        WriteBytes(probe, "probe");
+                        child.Expect(std::rename(probe.c_str(), readOnlyCopy.c_str()) == 0,
+                                     "a rename over a read-only file should have worked here");
+                        fs::remove(readOnlyCopy);
+                    }},
+        RefusalCase{"ReadOnlyFolder",
+                    [](const fs::path& folder, const fs::path&, ChildReport&) {
+                        fs::permissions(folder, static_cast<fs::perms>(0555));
+                    }}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace lexenta
