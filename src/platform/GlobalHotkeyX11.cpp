@@ -19,7 +19,8 @@
 namespace lexenta {
 namespace {
 
-// Key events of XKB-aware clients such as Qt carry the layout group in these state bits.
+// Key events to XKB-aware clients such as Qt may carry the layout group in these state bits
+// (whether grabbed ones do depends on per-client XKB flags); the group must not matter.
 constexpr uint16_t kXkbGroupBits = 0x6000;
 constexpr uint16_t kCoreModifierBits = 0xff;
 
