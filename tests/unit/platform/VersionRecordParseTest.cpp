@@ -184,5 +184,15 @@ TEST_P(VersionRecordPrefixTest, EveryProperPrefixIsRejected) {
 INSTANTIATE_TEST_SUITE_P(Classes, VersionRecordPrefixTest, ::testing::Values(ElfClass::Elf32, ElfClass::Elf64),
                          [](const auto& info) { return info.param == ElfClass::Elf32 ? "Elf32" : "Elf64"; });
 
+// A record placed right before the bytes handed over, and an offset that reaches it only by
+// wrapping around: the offset check has to hold without overflowing.
+TEST(VersionRecordBoundsTest, WrappingOffsetDoesNotReachBytesBeforeTheFile) {
+    ElfImage image = Intact(ElfClass::Elf64);
+    image.SetSectionOffset(image.SectionIndex(kRecordSection), std::numeric_limits<std::uint64_t>::max() - kRecordSize + 1);
+    std::vector<std::byte> memory = EncodeRecord({kStored});
+    memory.insert(memory.end(), image.Bytes().begin(), image.Bytes().end());
+    EXPECT_FALSE(ParseFileVersion(std::span(memory).subspan(kRecordSize)).has_value());
+}
+
 }  // namespace
 }  // namespace lexenta::test
