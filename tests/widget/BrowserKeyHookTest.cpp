@@ -22,9 +22,9 @@ protected:
     {
         view = new FakeWebBrowserView(&window, nullptr);
         outside = new QLineEdit(&window);
-        qApp->installEventFilter(&hook);
+        hook = std::make_unique<BrowserKeyHook>(view);
+        qApp->installEventFilter(hook.get());
     }
-    ~BrowserKeyHookTest() override { qApp->removeEventFilter(&hook); }
 
     bool Send(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -36,7 +36,7 @@ protected:
     QWidget window;
     FakeWebBrowserView* view;
     QLineEdit* outside;
-    BrowserKeyHook hook{view};
+    std::unique_ptr<BrowserKeyHook> hook;
 };
 
 struct KeyCase {

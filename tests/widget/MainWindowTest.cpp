@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "MessageBoxCatcher.h"
+#include "ProgramFile.h"
 #include "WebBrowserView.h"
 
 #include <QAction>
@@ -101,8 +102,9 @@ TEST_F(MainWindowLayout, TrayMenuListsItsEntriesInOrder)
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(actions[i]->objectName(), expected[i].name);
         EXPECT_EQ(actions[i]->isSeparator(), expected[i].separator);
-        if (!expected[i].separator)
+        if (!expected[i].separator) {
             EXPECT_EQ(actions[i]->text(), expected[i].caption);
+        }
         EXPECT_EQ(actions[i]->isEnabled(), expected[i].enabled);
     }
     EXPECT_EQ(window->pmnuTray()->defaultAction(), actions[2]);

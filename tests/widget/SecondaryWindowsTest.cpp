@@ -4,7 +4,9 @@
 #include "uAbout.h"
 #include "uGoogleTrans.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
