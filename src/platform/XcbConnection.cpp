@@ -13,7 +13,7 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t RootWindow(xcb_connection_t* connection) {
+int DefaultScreen() {
     // Qt connects to the display named by DISPLAY, whose screen part picks the default screen.
     int screen = 0;
     char* host = nullptr;
@@ -21,8 +21,12 @@ xcb_window_t RootWindow(xcb_connection_t* connection) {
     if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
         screen = 0;
     std::free(host);
+    return screen;
+}
+
+xcb_window_t RootWindow(xcb_connection_t* connection) {
     auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (; roots.rem > 1 && screen > 0; --screen)
+    for (int screen = DefaultScreen(); roots.rem > 1 && screen > 0; --screen)
         xcb_screen_next(&roots);
     return roots.data->root;
 }
@@ -32,6 +36,19 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+bool SelectEvents(xcb_connection_t* connection, xcb_window_t window, uint32_t events) {
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
+        &std::free);
+    if (!attributes)
+        return false;
+    const uint32_t mask = attributes->your_event_mask | events;
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_change_window_attributes_checked(connection, window, XCB_CW_EVENT_MASK, &mask));
+    std::free(error);
+    return error == nullptr;
 }
 
 void SendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
