@@ -1,0 +1,165 @@
+"""A private X desktop: Xvfb, openbox and optionally a system tray bar, torn down without fail."""
+
+import itertools
+import os
+import pathlib
+import select
+import shutil
+import tempfile
+import time
+
+from .polling import HarnessTimeout, wait_until
+from .processes import spawn, stop_tree
+from .x11 import X11Control
+
+SCREEN_SIZE = (1280, 1024)
+TRAY_BAR = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+            "--height", "24", "--transparent", "false"]
+
+
+class Desktop:
+    """Context manager owning an X server with a window manager and, unless tray=False, a tray bar.
+
+    Its environment is private: programs started on it see only this display, a scratch HOME and
+    a session bus address that leads nowhere. Screenshots and helper logs go to artefacts.
+    """
+
+    def __init__(self, artefacts, tray=True):
+        self.artefacts = pathlib.Path(artefacts)
+        self.with_tray = tray
+        self.display = None
+        self.env = None
+        self.x11 = None
+        self._processes = []
+        self._tray = None
+        self._scratch = None
+        self._shot_numbers = itertools.count(1)
+
+    # -- lifetime ----------------------------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def __exit__(self, *exc_info):
+        self._stop()
+        return False
+
+    def _start(self):
+        self.artefacts.mkdir(parents=True, exist_ok=True)
+        self._scratch = pathlib.Path(tempfile.mkdtemp(prefix="lexenta-desktop-"))
+        self.display = self._start_x_server()
+        home = self._scratch / "home"
+        home.mkdir()
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "LANG": "C.UTF-8",
+            "DISPLAY": self.display,
+            "HOME": str(home),
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self._scratch}/no-session-bus",
+            "NO_AT_BRIDGE": "1",
+        }
+        self.x11 = X11Control(self.env, on_timeout=self.capture_failure)
+        self.spawn(["openbox"], "openbox")
+        self.x11.wait(lambda: self.x11.window_ids(None, "_NET_SUPPORTING_WM_CHECK"), 15,
+                      "openbox to manage the screen")
+        if self.with_tray:
+            self.start_tray()
+
+    def _start_x_server(self):
+        read_end, write_end = os.pipe()
+        try:
+            server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp",
+                                 "-noreset"], "xvfb", pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            number = self._read_display_number(read_end, server)
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        return f":{number}"
+
+    def _read_display_number(self, read_end, server, timeout=20):
+        received = b""
+        deadline = time.monotonic() + timeout
+        while not received.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(remaining, 0))
+            chunk = os.read(read_end, 64) if ready else b""
+            if not chunk:
+                state = "exited" if server.poll() is not None else "did not answer"
+                raise HarnessTimeout(f"Xvfb {state} before naming its display; see {self.artefacts}/xvfb.log")
+            received += chunk
+        return int(received.strip())
+
+    def _stop(self):
+        for process in reversed(self._processes):
+            stop_tree(process)
+        self._processes.clear()
+        self._tray = None
+        if self._scratch is not None:
+            shutil.rmtree(self._scratch, ignore_errors=True)
+            self._scratch = None
+
+    # -- helpers started on this desktop -----------------------------------------------------
+
+    def spawn(self, argv, log_name, env=None, pass_fds=()):
+        """Start a program on this display, logging to artefacts/<log_name>.log; it is stopped
+        when the desktop closes."""
+        with open(self.artefacts / f"{log_name}.log", "ab") as log:
+            process = spawn(argv, env if env is not None else self.env, stdout=log, stderr=log,
+                            pass_fds=pass_fds)
+        self._processes.append(process)
+        return process
+
+    def start_tray(self, attempts=4, attempt_timeout=3):
+        """Start the tray bar and wait until it is on screen; return its window.
+
+        With --widthtype request an empty bar now and then stays unmapped for good (it sizes
+        itself to zero width before the first map), so a bar that does not show in time is
+        replaced by a fresh one.
+        """
+        if self._tray is not None:
+            raise RuntimeError("the tray bar already runs")
+        for _ in range(attempts - 1):
+            self._tray = self.spawn(TRAY_BAR, "trayer")
+            try:
+                return wait_until(self.x11.tray_host, attempt_timeout, "the tray bar to be mapped")
+            except HarnessTimeout:
+                self.stop_tray()
+        self._tray = self.spawn(TRAY_BAR, "trayer")
+        return self.x11.wait(self.x11.tray_host, attempt_timeout, "the tray bar to be mapped")
+
+    def stop_tray(self):
+        """Stop the tray bar, as when a panel crashes or the user quits it."""
+        if self._tray is None:
+            raise RuntimeError("no tray bar runs")
+        stop_tree(self._tray)
+        self._processes.remove(self._tray)
+        self._tray = None
+
+    # -- evidence ----------------------------------------------------------------------------
+
+    def screenshot(self, name):
+        """Save the whole screen as a numbered PNG in artefacts and return its path."""
+        path = self.artefacts / f"{next(self._shot_numbers):02d}-{name}.png"
+        return self.x11.screenshot(path)
+
+    def capture_failure(self, message, name="timeout"):
+        """Timeout hook: keep what the screen showed when a wait gave up."""
+        try:
+            return f"screenshot {self.screenshot(name)}"
+        except Exception as error:
+            return f"no screenshot ({error})"
+
+    def pixel_colour(self, x, y):
+        return self.x11.pixel_colour(x, y, self._scratch / "pixel.png")
+
+    def pixel_colour_in(self, window, x, y):
+        return self.x11.pixel_colour_in(window, x, y, self._scratch / "pixel.png")

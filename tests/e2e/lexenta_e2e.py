@@ -1,0 +1,109 @@
+"""What Lexenta's end-to-end tests import: a private desktop, the stub internet, the program
+wrapper, and a TestCase that wires them together and keeps the evidence of failures.
+
+    class TrayTest(lexenta_e2e.E2ETestCase):
+        def test_menu_quits(self):
+            app = self.start_lexenta()
+            app.wait_for_window()
+            app.choose_tray_menu_entry(-1)
+            self.assertEqual(app.wait_exit(), 0)
+
+    if __name__ == "__main__":
+        lexenta_e2e.main()
+"""
+
+import os
+import pathlib
+import re
+import shutil
+import signal
+import sys
+import unittest
+
+from harness.desktop import SCREEN_SIZE, Desktop
+from harness.polling import HarnessTimeout, wait_until
+from harness.processes import ProcessInfo
+from harness.program import MAIN_WINDOW_TITLE, Lexenta, built_program
+from harness.stub_pages import HOST_COLOURS, OTHER_HOST_COLOUR, default_page, host_colour
+from harness.stub_server import Garbage, Hang, RecordedRequest, Reply, Reset, StubServer
+from harness.x11 import FrameExtents, Rect, X11Control
+
+__all__ = [
+    "Desktop", "E2ETestCase", "FrameExtents", "Garbage", "HOST_COLOURS", "Hang", "HarnessTimeout",
+    "Lexenta", "MAIN_WINDOW_TITLE", "OTHER_HOST_COLOUR", "ProcessInfo", "Rect", "RecordedRequest",
+    "Reply", "Reset", "SCREEN_SIZE", "StubServer", "X11Control", "built_program", "default_page",
+    "host_colour", "main", "wait_until",
+]
+
+
+def artefacts_root():
+    return pathlib.Path(os.environ.get("LEXENTA_E2E_ARTEFACTS", "e2e-artefacts")).resolve()
+
+
+class E2ETestCase(unittest.TestCase):
+    """Each test gets its own desktop (with the tray bar unless start_with_tray is False), a stub
+    server and an artefacts folder. The folder, holding screenshots, program output, the stub's
+    request log and the settings file, is deleted when the test passes and kept when it fails."""
+
+    start_with_tray = True
+
+    def setUp(self):
+        self.artefacts = artefacts_root() / re.sub(r"[^A-Za-z0-9_.-]", "_", self.id())
+        shutil.rmtree(self.artefacts, ignore_errors=True)
+        self.artefacts.mkdir(parents=True)
+        self.desktop = self.enterContext(Desktop(self.artefacts, tray=self.start_with_tray))
+        self.server = self.enterContext(StubServer(log_path=self.artefacts / "stub-requests.log",
+                                                   on_timeout=self.desktop.capture_failure))
+
+    def start_lexenta(self, ini_text=None, arguments=(), executable=None, extra_env=None):
+        """Copy the program into a fresh folder (with ini_text as its settings file) and start it."""
+        program = Lexenta(self.desktop, self.server, executable=executable, ini_text=ini_text,
+                          arguments=arguments, extra_env=extra_env)
+        self.addCleanup(lambda: program.close(keep_files=self._failed))
+        return program.start()
+
+    def run(self, result=None):
+        self._failed = False
+        name = self._testMethodName
+        test_method = getattr(self, name)
+
+        def test_method_with_evidence():
+            try:
+                test_method()
+            except unittest.SkipTest:
+                raise
+            except BaseException:
+                self._failed = True
+                self.desktop.capture_failure("test failed", name="failure")
+                raise
+        setattr(self, name, test_method_with_evidence)
+        try:
+            outcome = super().run(result)
+        except BaseException:
+            # unittest lets KeyboardInterrupt skip the cleanups; the desktop must still go.
+            self.doCleanups()
+            raise
+        finally:
+            delattr(self, name)
+        artefacts = getattr(self, "artefacts", None)
+        reported = outcome if outcome is not None else result
+        if artefacts is not None:
+            if self._failed or reported is None or self._reported_failure(reported):
+                print(f"\nevidence kept in {artefacts}", file=sys.stderr)
+            else:
+                shutil.rmtree(artefacts, ignore_errors=True)
+        return outcome
+
+    def _reported_failure(self, result):
+        return any(test is self for test, _ in result.failures + result.errors)
+
+
+def _stop_on_sigterm(signum, frame):
+    # Unwinding on SIGTERM (a runner's timeout, a stopped parent) lets the cleanups stop the X
+    # server and the program in order; after a SIGKILL the helpers' parent-death signal does it.
+    raise KeyboardInterrupt(f"signal {signum}")
+
+
+def main():
+    signal.signal(signal.SIGTERM, _stop_on_sigterm)
+    unittest.main(verbosity=2)
