@@ -99,6 +99,17 @@ xcb_window_t OtherClient::ActiveWindow() {
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
+xcb_window_t OtherClient::Parent(xcb_window_t window) {
+    const auto reply = Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+    return reply ? reply->parent : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+xcb_window_t OtherClient::SelectionOwner(const char* selection) {
+    const auto reply = Owned(
+        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, Atom(selection)), nullptr));
+    return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+}
+
 xcb_window_t OtherClient::InputFocus() {
     const auto reply = Owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     return reply ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};

@@ -30,6 +30,9 @@ public:
 
     std::vector<xcb_atom_t> AtomsOf(xcb_window_t window, const char* property);
     xcb_window_t ActiveWindow();
+    xcb_window_t Parent(xcb_window_t window);
+    xcb_window_t Root() const { return root_; }
+    xcb_window_t SelectionOwner(const char* selection);
     xcb_window_t InputFocus();
 
     // Changes a root window property; its notification reaches every client after all that came
