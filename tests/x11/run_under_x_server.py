@@ -5,6 +5,7 @@ The display is chosen by Xvfb itself (-displayfd), so tests never touch a displa
 and the server and the window manager are stopped however the command ends.
 """
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -13,11 +14,20 @@ import sys
 import time
 
 
+PR_SET_PDEATHSIG = 1
+
+
+def die_with_us():
+    # Even when we are killed outright (a test timeout), the server and window manager go too.
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 def start_server():
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, start_new_session=True)
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True, preexec_fn=die_with_us)
     os.close(write_end)
     with os.fdopen(read_end) as announced:
         number = announced.readline().strip()
@@ -57,6 +67,9 @@ def main():
     if not command:
         parser.error("no command given")
 
+    # A polite stop (Ctrl+C, ctest's interrupt) still runs the clean-up below.
+    for stop_signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(stop_signal, lambda number, frame: sys.exit(128 + number))
     server, display = start_server()
     window_manager = None
     try:
@@ -67,9 +80,10 @@ def main():
         if arguments.window_manager:
             window_manager = subprocess.Popen(
                 [shutil.which("openbox") or "openbox", "--sm-disable"], env=environment,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+                preexec_fn=die_with_us)
             wait_for_window_manager(environment)
-        return subprocess.run(command, env=environment).returncode
+        return subprocess.run(command, env=environment, preexec_fn=die_with_us).returncode
     finally:
         stop(window_manager)
         stop(server)
