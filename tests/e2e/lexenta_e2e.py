@@ -24,14 +24,14 @@ from harness.desktop import SCREEN_SIZE, Desktop
 from harness.polling import HarnessTimeout, wait_until
 from harness.processes import ProcessInfo
 from harness.program import MAIN_WINDOW_TITLE, Lexenta, built_program
-from harness.stub_pages import HOST_COLOURS, OTHER_HOST_COLOUR, default_page, host_colour
+from harness.stub_pages import HOST_COLOURS, OTHER_HOST_COLOUR, SEARCH_FIELD, default_page, host_colour
 from harness.stub_server import Garbage, Hang, RecordedRequest, Reply, Reset, StubServer
 from harness.x11 import FrameExtents, Rect, X11Control
 
 __all__ = [
     "Desktop", "E2ETestCase", "FrameExtents", "Garbage", "HOST_COLOURS", "Hang", "HarnessTimeout",
     "Lexenta", "MAIN_WINDOW_TITLE", "OTHER_HOST_COLOUR", "ProcessInfo", "Rect", "RecordedRequest",
-    "Reply", "Reset", "SCREEN_SIZE", "StubServer", "X11Control", "built_program", "default_page",
+    "Reply", "Reset", "SCREEN_SIZE", "SEARCH_FIELD", "StubServer", "X11Control", "built_program", "default_page",
     "host_colour", "main", "wait_until",
 ]
 

@@ -89,6 +89,9 @@ class StubServerTest(unittest.TestCase):
                 self.assertIn(b'name="q" autofocus', body)
         self.assertEqual(len(set(lexenta_e2e.HOST_COLOURS.values()) | {lexenta_e2e.OTHER_HOST_COLOUR}),
                          len(DICTIONARY_HOSTS) + 1)
+        with self.assertRaises(urllib.error.HTTPError) as missing_icon:
+            self.fetch("http://engdic.daum.net/favicon.ico")
+        self.assertEqual(missing_icon.exception.code, 404)
 
     def test_requests_are_recorded_with_absolute_urls_and_decoded_queries(self):
         mark = self.server.mark()
@@ -103,16 +106,13 @@ class StubServerTest(unittest.TestCase):
             ("/reset", Reset(), ConnectionResetError),
             ("/garbage", Garbage(), http.client.BadStatusLine),
             ("/hang", Hang(), TimeoutError),
-            ("/favicon.ico", None, urllib.error.HTTPError),
         ]
         for path, response, error in cases:
             with self.subTest(path):
-                if response is not None:
-                    self.server.respond(path, response, host="endic.naver.com")
+                self.server.respond(path, response, host="endic.naver.com")
                 with self.assertRaises(error):
                     self.fetch(f"http://endic.naver.com{path}")
-                self.assertEqual(self.fetch(f"http://engdic.daum.net{path}")[0],
-                                 404 if path == "/favicon.ico" else 200)
+                self.assertEqual(self.fetch(f"http://engdic.daum.net{path}")[0], 200)
 
     def test_tunnels_are_refused(self):
         connection = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=2)
@@ -140,7 +140,8 @@ class WebEngineProbeTest(E2ETestCase):
         window = probe.wait_for_window(PROBE_TITLE)
         probe.wait(lambda: "loadFinished true" in probe.stdout_text(), 60, "the page to load")
         mark = self.server.mark()
-        probe.click_in(window, 200, 400)  # focus the page; the autofocused field keeps the caret
+        left, top, width, height = lexenta_e2e.SEARCH_FIELD
+        probe.click_in(window, left + width // 2, top + height // 2)
         probe.type_text("apple")
         probe.key("Return")
         self.server.wait_for_url("engdic.daum.net", "/dicen/small_top.do", after=mark, q="apple")

@@ -4,7 +4,6 @@ import itertools
 import os
 import pathlib
 import shutil
-import subprocess
 import tempfile
 
 from .polling import wait_until

@@ -3,6 +3,7 @@
 import dataclasses
 import re
 import subprocess
+import time
 
 from .polling import wait_until
 
@@ -153,7 +154,7 @@ class X11Control:
         return tuple(values) if values else None
 
     def normal_hints(self, window):
-        """WM_NORMAL_HINTS as xprop labels them, e.g. {'program specified minimum size': (423, 586)}."""
+        """WM_NORMAL_HINTS as {xprop's label: numbers (or text)}, e.g. the minimum size as (423, 586)."""
         hints = {}
         for line in self.property_text(window, "WM_NORMAL_HINTS").splitlines()[1:]:
             label, _, value = line.strip().partition(": ")
@@ -245,15 +246,22 @@ class X11Control:
         grandchild_indent = min(indent for indent, _, _ in entries) + 3
         return {window: rect for indent, window, rect in entries if indent == grandchild_indent}
 
-    def wait_for_tray_icon(self, pid=None, timeout=20):
-        """Wait until a client (owned by pid when given) is embedded and viewable in the tray bar;
-        return (window, geometry in root coordinates)."""
-        def embedded():
+    def wait_for_tray_icon(self, pid=None, timeout=20, settle=0.5):
+        """Wait until a client (owned by pid when given) is embedded and viewable in the tray bar
+        and has kept its place for settle seconds; return (window, geometry in root coordinates).
+        The bar grows and moves left as an icon arrives, so an early position would be stale."""
+        seen = {}
+
+        def settled():
             for window, rect in self.tray_icons().items():
                 if (pid is None or self.pid_of(window) == pid) and self.is_viewable(window):
-                    return window, rect
+                    now = time.monotonic()
+                    if seen.get("place") != (window, rect):
+                        seen.update(place=(window, rect), since=now)
+                    return (window, rect) if now - seen["since"] >= settle else None
+            seen.clear()
             return None
-        return self.wait(embedded, timeout, "an icon embedded in the tray bar")
+        return self.wait(settled, timeout, "an icon embedded in the tray bar")
 
     # -- menus -------------------------------------------------------------------------------
 
