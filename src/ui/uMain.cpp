@@ -30,6 +30,7 @@ TfrmMain::Services TfrmMain::DefaultServices()
     return {
         CreateWebBrowserView,
         GlobalHotkey::Create(),
+        TrayHost::Create(),
         SettingsPathFor(ProgramFilePath()),
     };
 }
@@ -107,6 +108,8 @@ void TfrmMain::BuildTrayMenu()
     trayLexenta_->setToolTip(ApplicationTitle().left(127));
     trayLexenta_->setContextMenu(pmnuTray_);
     trayLexenta_->show();
+    connect(services_.trayHost.get(), &TrayHost::AvailabilityChanged, this,
+            [this](bool available) { ReportingExceptions([&] { TrayHostChanged(available); }); });
 }
 
 void TfrmMain::SelectDic(DictionaryIndex index)
@@ -153,7 +156,15 @@ void TfrmMain::FormActivate()
 
 bool TfrmMain::Reachable() const
 {
-    return hotKeyRegistered_ || (trayLexenta_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable());
+    return hotKeyRegistered_ || services_.trayHost->Available();
+}
+
+void TfrmMain::TrayHostChanged(bool)
+{
+    // The toolkit moves the icon into a new tray by itself; a window hidden in a tray that went
+    // away, with no hotkey to call it back, comes back on its own.
+    if (!Reachable() && !isVisible() && !closeAllowed_)
+        BringToFront(this, 0);
 }
 
 void TfrmMain::FormCloseQuery(bool& canClose)

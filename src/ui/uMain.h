@@ -2,6 +2,7 @@
 
 #include "DictionarySelector.h"
 #include "GlobalHotkey.h"
+#include "TrayHost.h"
 #include "ToolImageList.h"
 
 #include <QWidget>
@@ -33,6 +34,7 @@ public:
     struct Services {
         std::function<WebBrowserView*(QWidget* parent)> createWebView;
         std::unique_ptr<GlobalHotkey> hotkey;
+        std::unique_ptr<TrayHost> trayHost;
         std::filesystem::path settingsFile;
     };
     static Services DefaultServices();
@@ -76,6 +78,7 @@ private:
     void FormClose();
     void WMHotKey(quint32 id, quint32 timestamp);
     bool Reachable() const;
+    void TrayHostChanged(bool available);
 
     void sbtnGoogleTransClick();
     void sbtnAboutClick();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GlobalHotkey.h"
+#include "TrayHost.h"
 #include "WebBrowserView.h"
 
 #include <QKeyEvent>
@@ -76,6 +77,22 @@ public:
 
 private:
     EventLog* log_;
+    bool available_;
+};
+
+class FakeTrayHost : public TrayHost {
+public:
+    explicit FakeTrayHost(bool available) : available_(available) {}
+
+    bool Available() const override { return available_; }
+
+    void Change(bool available)
+    {
+        available_ = available;
+        emit AvailabilityChanged(available);
+    }
+
+private:
     bool available_;
 };
 

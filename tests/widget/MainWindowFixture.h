@@ -16,16 +16,19 @@ namespace lexenta::testing {
 // A main window over test doubles, with its settings file in a folder of its own.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    void CreateWindow(bool hotkeyAvailable = true)
+    void CreateWindow(bool hotkeyAvailable = true, bool trayAvailable = true)
     {
         auto hotkey = std::make_unique<FakeGlobalHotkey>(&log, hotkeyAvailable);
         hotkey_ = hotkey.get();
+        auto trayHost = std::make_unique<FakeTrayHost>(trayAvailable);
+        trayHost_ = trayHost.get();
         TfrmMain::Services services{
             [this](QWidget* parent) -> WebBrowserView* {
                 view = new FakeWebBrowserView(parent, &log);
                 return view;
             },
             std::move(hotkey),
+            std::move(trayHost),
             SettingsFile(),
         };
         window = std::make_unique<TfrmMain>(std::move(services));
@@ -46,6 +49,7 @@ protected:
     EventLog log;
     FakeWebBrowserView* view = nullptr;
     FakeGlobalHotkey* hotkey_ = nullptr;
+    FakeTrayHost* trayHost_ = nullptr;
     std::unique_ptr<TfrmMain> window;
 
 private:

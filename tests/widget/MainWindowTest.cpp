@@ -204,15 +204,43 @@ TEST_F(MainWindowClosing, ExitSavesTheHiddenWindowsPlaceAndEnds)
     EXPECT_EQ(ReadSettings(), "; kept\r\n[Other]\r\nKey=1\r\n[FormPos]\r\nLeft=120\r\nTop=80\r\n[Dic]\r\nLastDic=2\r\n");
 }
 
+TEST_F(MainWindowClosing, WithOnlyTheTrayCloseStillHides)
+{
+    CreateWindow(/*hotkeyAvailable=*/false, /*trayAvailable=*/true);
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+}
+
 TEST_F(MainWindowClosing, WithNeitherTrayNorHotkeyCloseEndsTheProgramInOrder)
 {
-    CreateWindow(/*hotkeyAvailable=*/false);
-    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the offscreen platform has no tray";
+    CreateWindow(/*hotkeyAvailable=*/false, /*trayAvailable=*/false);
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
     window->show();
     EXPECT_TRUE(window->close());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(MainWindowClosing, AWindowHiddenInATrayThatGoesAwayComesBackWithoutAHotkey)
+{
+    CreateWindow(/*hotkeyAvailable=*/false, /*trayAvailable=*/true);
+    window->show();
+    window->close();
+    ASSERT_FALSE(window->isVisible());
+    trayHost_->Change(false);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowClosing, WithTheHotkeyALostTrayLeavesTheWindowHidden)
+{
+    CreateWindow(/*hotkeyAvailable=*/true, /*trayAvailable=*/true);
+    window->show();
+    window->close();
+    trayHost_->Change(false);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowClosing, AFailedSaveIsReportedAndTheNextCloseTriesAgain)
