@@ -98,10 +98,10 @@ TEST_F(AboutBoxTest, MatchesTheDesign)
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString() << " is clipped";
 }
 
-TEST_F(AboutBoxTest, AProgramFileWithoutARecordShowsVersionZero)
+TEST_F(AboutBoxTest, ShowsTheVersionRecordedInItsOwnProgramFile)
 {
-    // The test program embeds no version record.
-    EXPECT_EQ(about->findChild<QLabel*>("lblVersion")->text(), "v 0.0.0.0");
+    // This test program carries the same record the build embeds in the program.
+    EXPECT_EQ(about->findChild<QLabel*>("lblVersion")->text(), LEXENTA_EXPECTED_VERSION_TEXT);
 }
 
 TEST_F(AboutBoxTest, OnlyOkTakesTheFocus)

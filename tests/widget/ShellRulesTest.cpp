@@ -21,7 +21,8 @@ TEST_P(ApplicationTitleTest, ComesFromTheProgramFilesName)
 INSTANTIATE_TEST_SUITE_P(Names, ApplicationTitleTest,
                          ::testing::Values(TitleCase{"/opt/x/AbcDef.exe", "Abcdef"}, TitleCase{"/usr/bin/lexenta", "lexenta"},
                                            TitleCase{"/a.b/Lexenta.exe.old", "Lexenta"}, TitleCase{"/x/LEXENTA", "Lexenta"},
-                                           TitleCase{"/x/.hidden", ""}, TitleCase{"/x/Ä", "Ä"}));
+                                           TitleCase{"/x/.hidden", ""}, TitleCase{"/x/Ä", "Ä"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct ReportCase {
     const char* message;
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, ExceptionReportTest,
                          ::testing::Values(ReportCase{"Unable to write to /x.ini", "Unable to write to /x.ini."},
                                            ReportCase{"", ""}, ReportCase{"Done.", "Done."}, ReportCase{"Why?", "Why?."},
                                            ReportCase{"ends in a blank ", "ends in a blank "},
-                                           ReportCase{"(1)", "(1)"}, ReportCase{"a-", "a-"}, ReportCase{"a/", "a/."}));
+                                           ReportCase{"(1)", "(1)"}, ReportCase{"a-", "a-"}, ReportCase{"a/", "a/."}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace lexenta

@@ -39,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, SelectDicTest,
                                            Selection{5, kGoogleMini}, Selection{7, kGoogleMini},
                                            Selection{-1, kGoogleMini},
                                            Selection{INT32_MIN, kGoogleMini},
-                                           Selection{INT32_MAX, kGoogleMini}));
+                                           Selection{INT32_MAX, kGoogleMini}),
+                         [](const auto& info) {
+                             const auto index = info.param.index;
+                             return (index < 0 ? "Minus" + std::to_string(-static_cast<std::int64_t>(index))
+                                               : std::to_string(index));
+                         });
 
 TEST_F(SelectorFixture, SelectingTheCurrentDictionaryAgainReloadsItsStartPage)
 {
