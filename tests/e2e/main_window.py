@@ -1,0 +1,52 @@
+"""Where things are in Lexenta's windows, and the few steps the end-to-end tests take with them."""
+
+import struct
+import subprocess
+
+from lexenta_e2e import host_colour
+
+CLIENT_SIZE = (423, 586)
+PANEL_TOP = 558
+# x of each speed button on the bottom panel; the buttons are 26 x 26 at y = 1.
+BUTTON_X = {"google_mini": 0, "google": 25, "naver": 50, "daum": 75, "yahoo": 100,
+            "translate": 371, "about": 396}
+DICTIONARIES = [  # (button, host, path, query) in catalogue order
+    ("google_mini", "www.google.co.kr", "/dictionary/mini", "langpair=en|ko&hl=ko"),
+    ("google", "www.google.co.kr", "/dictionary", ""),
+    ("naver", "endic.naver.com", "/popManager.nhn", "m=miniPopMain"),
+    ("daum", "engdic.daum.net", "/dicen/small_top.do", ""),
+    ("yahoo", "kr.dictionary.search.yahoo.com", "/search/all/", "style_mode=mini"),
+]
+TRANSLATE_HOST = "translate.google.co.kr"
+# Tray menu entries counted from the bottom (the harness picks them with Up from nothing selected).
+MENU_EXIT, MENU_ABOUT, MENU_TRANSLATE, MENU_MAIN = -1, -2, -3, -4
+# A point well inside the web view, away from the stub page's form.
+PAGE_PROBE = (300, 400)
+
+
+def click_button(app, window, name):
+    app.click_in(window, BUTTON_X[name] + 13, PANEL_TOP + 14)
+
+
+def wait_for_page_colour(app, window, host, timeout=20):
+    colour = host_colour(host)
+    app.wait(lambda: app.pixel_colour_in(window, *PAGE_PROBE) == colour, timeout,
+             f"the page of {host} to be painted")
+
+
+def close_with_window_manager(app, window):
+    """Alt+F4 on the window, as a user closes it."""
+    app.tool("xdotool", "windowactivate", "--sync", str(window), check=False)
+    app.key("alt+F4")
+    app.wait_viewable(window, viewable=False)
+
+
+def version_record(major, minor, release, build):
+    """The bytes of the program file's version record for the given file version."""
+    ms, ls = major << 16 | minor, release << 16 | build
+    return struct.pack("<7I", 0x5256584C, 1, 28, ms, ls, ms, ls)
+
+
+def rewrite_version_record(program, record_bytes, scratch):
+    scratch.write_bytes(record_bytes)
+    subprocess.run(["objcopy", f"--update-section=.lexenta.version={scratch}", str(program)], check=True)
