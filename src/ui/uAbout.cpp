@@ -116,8 +116,12 @@ void TfrmAbout::PlaceOverMainWindow()
     if (placed_ || !frmMain)
         return;
     placed_ = true;
+    // The box has no frame before its first showing; it gets the same decorations as the main
+    // window, so the main window's tell how large the framed box will be.
     const QRect owner = frmMain->frameGeometry();
-    QPoint topLeft = owner.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2);
+    const QSize decorations = owner.size() - frmMain->size();
+    const QSize framed = size() + decorations;
+    QPoint topLeft = owner.center() - QPoint(framed.width() / 2, framed.height() / 2);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QPoint desktopTopLeft = screen->virtualGeometry().topLeft();
         topLeft.setX(std::max(topLeft.x(), desktopTopLeft.x()));
