@@ -34,6 +34,8 @@ int RunLexenta(int argc, char** argv)
 
         QObject::connect(frmMain, &TfrmMain::Closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
         QObject::connect(&termination, &TerminationRequests::TerminationRequested, frmMain, &TfrmMain::EndInOrder);
+        QObject::connect(&termination, &TerminationRequests::SessionSaveRequested, frmMain,
+                         &TfrmMain::SaveForSessionEnd);
         termination.Install();
 
         frmMain->show();

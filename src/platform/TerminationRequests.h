@@ -4,8 +4,8 @@
 
 namespace lexenta {
 
-// Turns the system's requests to end the program (termination signals, the session's end) into a
-// signal on the GUI thread, so that the program can end in order.
+// Turns the system's requests to end the program (termination signals) and the session manager's
+// request to store what must survive the session into signals on the GUI thread.
 class TerminationRequests : public QObject {
     Q_OBJECT
 public:
@@ -17,6 +17,9 @@ public:
 
 signals:
     void TerminationRequested();
+    // The session is being saved, as before a log-off or shut-down; the program may be ended
+    // without any further notice afterwards.
+    void SessionSaveRequested();
 
 private:
     struct Impl;

@@ -56,9 +56,8 @@ bool TerminationRequests::Install()
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
         installed = sigaction(signalNumber, &action, nullptr) == 0 && installed;
 
-    // The session manager asks before the session ends; the program's answer is to end in order.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::commitDataRequest, this, &TerminationRequests::TerminationRequested);
+        connect(app, &QGuiApplication::commitDataRequest, this, &TerminationRequests::SessionSaveRequested);
     return installed;
 }
 

@@ -203,17 +203,27 @@ void TfrmMain::pmnuExitClick()
     close();
 }
 
-void TfrmMain::EndInOrder()
+void TfrmMain::SaveWithoutAsking()
 {
-    closeAllowed_ = true;
     try {
         FormClose();
     } catch (const std::exception& error) {
-        // Nobody is there to answer a message box while the session ends.
+        // Nobody may be there to answer a message box now.
         std::fprintf(stderr, "%s\n", ExceptionReportText(QString::fromUtf8(error.what())).toLocal8Bit().constData());
     }
+}
+
+void TfrmMain::EndInOrder()
+{
+    closeAllowed_ = true;
+    SaveWithoutAsking();
     hide();
     emit Closed();
+}
+
+void TfrmMain::SaveForSessionEnd()
+{
+    SaveWithoutAsking();
 }
 
 void TfrmMain::showEvent(QShowEvent* event)

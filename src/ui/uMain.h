@@ -49,8 +49,12 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-    // Ends the program in order without asking anybody: the session is ending or the system asked.
+    // Ends the program in order without asking anybody: the system asked it to end.
     void EndInOrder();
+
+    // Stores the settings without asking anybody, as the session is saved before it ends: a
+    // session that ends takes the program with it, without a close.
+    void SaveForSessionEnd();
 
     bool CloseAllowed() const { return closeAllowed_; }
     bool HotKeyRegistered() const { return hotKeyRegistered_; }
@@ -78,6 +82,7 @@ private:
     void FormClose();
     void WMHotKey(quint32 id, quint32 timestamp);
     bool Reachable() const;
+    void SaveWithoutAsking();
     void TrayHostChanged(bool available);
 
     void sbtnGoogleTransClick();

@@ -266,7 +266,7 @@ TEST_F(MainWindowClosing, AFailedSaveIsReportedAndTheNextCloseTriesAgain)
     EXPECT_TRUE(std::filesystem::is_regular_file(SettingsFile()));
 }
 
-TEST_F(MainWindowClosing, EndingTheSessionSavesWithoutAsking)
+TEST_F(MainWindowClosing, ATerminationRequestSavesWithoutAskingAndEnds)
 {
     CreateWindow();
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
@@ -276,6 +276,29 @@ TEST_F(MainWindowClosing, EndingTheSessionSavesWithoutAsking)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_NE(ReadSettings().find("Left=33"), std::string::npos);
+}
+
+TEST_F(MainWindowClosing, SavingTheSessionStoresTheSettingsAndLeavesTheProgramRunning)
+{
+    CreateWindow();
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    window->move(55, 66);
+    window->SelectDic(4);
+    window->SaveForSessionEnd();
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ReadSettings(), "[FormPos]\nLeft=55\nTop=66\n[Dic]\nLastDic=4\n");
+}
+
+TEST_F(MainWindowClosing, ARefusedSaveWhileNobodyCanAnswerShowsNoBox)
+{
+    CreateWindow();
+    std::filesystem::create_directory(SettingsFile());
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    window->EndInOrder();
+    EXPECT_EQ(closed.count(), 1) << "the system asked the program to end; it ends";
 }
 
 }  // namespace
