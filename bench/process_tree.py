@@ -78,3 +78,37 @@ def voluntary_switches(pid):
             if line.startswith("voluntary_ctxt_switches:"):
                 return int(line.split()[1])
     return 0
+
+
+def _resident_ranges(pid):
+    """The address ranges of `pid` that have pages in memory, from its smaps."""
+    ranges, current = [], None
+    with open("/proc/%d/smaps" % pid) as smaps:
+        for line in smaps:
+            first = line.split(None, 1)[0]
+            if "-" in first and not first.endswith(":"):
+                start, end = (int(part, 16) for part in first.split("-"))
+                current = (start, end)
+            elif first == "Rss:" and int(line.split()[1]) > 0 and current:
+                ranges.append(current)
+    return ranges
+
+
+def unique_resident_kib(pids):
+    """Memory the tree holds, each physical page counted once however many of the tree's processes
+    map it. Unlike PSS it does not shrink while unrelated programs share the same libraries, so it
+    compares runs on a busy machine. Needs root, which sees page frame numbers."""
+    page = os.sysconf("SC_PAGE_SIZE")
+    frames = set()
+    for pid in pids:
+        try:
+            ranges = _resident_ranges(pid)
+            with open("/proc/%d/pagemap" % pid, "rb") as pagemap:
+                for start, end in ranges:
+                    pagemap.seek(start // page * 8)
+                    data = memoryview(pagemap.read((end - start) // page * 8)).cast("Q")
+                    frames.update(entry & ((1 << 55) - 1) for entry in data if entry >> 63)
+        except OSError:
+            pass
+    frames.discard(0)
+    return len(frames) * page // 1024

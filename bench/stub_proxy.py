@@ -20,9 +20,15 @@ def host_colour(host):
     return HOST_COLOURS.get(host, OTHER_HOST_COLOUR)
 
 
+# Real dictionary pages keep timers running; the stub keeps one too, so that idle figures show what
+# a hidden page would cost.
+PAGE_SCRIPT = "var ticks = 0; setInterval(function () { ticks++; }, 100);"
+
+
 def page_for(host):
-    return ("<!doctype html><html><head><meta charset=\"utf-8\"><title>%s</title></head>"
-            "<body style=\"margin:0;background:#%s\"></body></html>" % (host, host_colour(host))).encode()
+    return ("<!doctype html><html><head><meta charset=\"utf-8\"><title>%s</title><script>%s</script></head>"
+            "<body style=\"margin:0;background:#%s\"><input id=\"word\"></body></html>"
+            % (host, PAGE_SCRIPT, host_colour(host))).encode()
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):

@@ -17,6 +17,8 @@ public:
     QWidget* PageInputTarget() const override;
 
 private:
+    void RestWhileUnseen();
+
     QWebEngineView* view_;
     bool busy_ = false;
 };
