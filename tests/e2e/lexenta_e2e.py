@@ -55,10 +55,11 @@ class E2ETestCase(unittest.TestCase):
         self.server = self.enterContext(StubServer(log_path=self.artefacts / "stub-requests.log",
                                                    on_timeout=self.desktop.capture_failure))
 
-    def start_lexenta(self, ini_text=None, arguments=(), executable=None, extra_env=None):
-        """Copy the program into a fresh folder (with ini_text as its settings file) and start it."""
+    def start_lexenta(self, ini_text=None, arguments=(), executable=None, extra_env=None, folder=None):
+        """Copy the program into a fresh folder, or into folder (with ini_text, text or bytes, as its
+        settings file) and start it; a program already in folder is started where it is."""
         program = Lexenta(self.desktop, self.server, executable=executable, ini_text=ini_text,
-                          arguments=arguments, extra_env=extra_env)
+                          arguments=arguments, extra_env=extra_env, folder=folder)
         self.addCleanup(lambda: program.close(keep_files=self._failed))
         return program.start()
 

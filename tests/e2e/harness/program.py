@@ -30,17 +30,23 @@ class Lexenta(X11Control):
     stdout and stderr go to the artefacts folder, which the test case keeps when a test fails.
     """
 
-    def __init__(self, desktop, server, executable=None, ini_text=None, arguments=(), extra_env=None):
+    def __init__(self, desktop, server, executable=None, ini_text=None, arguments=(), extra_env=None,
+                 folder=None):
         super().__init__(None, on_timeout=desktop.capture_failure)
         self.desktop = desktop
         self.server = server
         self.run_number = next(_run_numbers)
-        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="lexenta-run-"))
+        # A folder given by the caller (a mount of its own, or another copy's folder) is used as it
+        # is; a program file already there is run in place, as a second copy of it would be.
+        self.folder = pathlib.Path(folder) if folder is not None else pathlib.Path(tempfile.mkdtemp(prefix="lexenta-run-"))
         source = pathlib.Path(executable) if executable else built_program()
         self.program = self.folder / source.name
-        shutil.copy2(source, self.program)
+        if not self.program.exists():
+            shutil.copy2(source, self.program)
         self.ini_path = pathlib.Path(f"{self.program}.ini")
-        if ini_text is not None:
+        if isinstance(ini_text, bytes):
+            self.ini_path.write_bytes(ini_text)
+        elif ini_text is not None:
             self.ini_path.write_text(ini_text, encoding="utf-8")
         self.arguments = list(arguments)
         self.env = self._environment(extra_env or {})
