@@ -112,3 +112,21 @@ def unique_resident_kib(pids):
             pass
     frames.discard(0)
     return len(frames) * page // 1024
+
+
+def cpu_ns(pids):
+    """Time on a CPU of every thread of each process, in nanoseconds, from the scheduler's own
+    accounting: finer than utime + stime, which move in clock ticks."""
+    times = {}
+    for pid in pids:
+        try:
+            for tid in os.listdir("/proc/%d/task" % pid):
+                with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as schedstat:
+                    times[(pid, tid)] = int(schedstat.read().split()[0])
+        except OSError:
+            continue
+    return times
+
+
+def cpu_ns_between(before, after):
+    return sum(after[thread] - before.get(thread, 0) for thread in after)
