@@ -44,6 +44,9 @@ QWebEngineProfile* GuardedWebPage::SharedProfile()
 {
     static QWebEngineProfile* profile = [] {
         auto* shared = new QWebEngineProfile(QStringLiteral("Default"), QCoreApplication::instance());
+        // The cache goes with the cookies, so that everything the pages leave behind is in the one
+        // folder the user is told about.
+        shared->setCachePath(shared->persistentStoragePath());
         // Nothing a page offers for download lands on disk without the user asking for it here.
         QObject::connect(shared, &QWebEngineProfile::downloadRequested, shared,
                          [](QWebEngineDownloadRequest* download) { download->cancel(); });

@@ -1,0 +1,226 @@
+"""Pages are strangers: whatever a page tries, it reads no local file, stores no download, gets no
+device, position, notification or clipboard, and opens its windows only in the user's browser.
+Each stub page reports what it managed to the stub server as GET /report?name=...&value=...."""
+
+import os
+import pathlib
+import stat
+
+import lexenta_e2e
+from lexenta_e2e import E2ETestCase, Reply
+from main_window import MENU_EXIT, PAGE_PROBE
+
+START_HOST, START_PATH = "endic.naver.com", "/popManager.nhn"
+OUTSIDE = "http://elsewhere.example/opened"
+
+REPORTING = """<script>
+function report(name, value) {
+  const query = '/report?' + new URLSearchParams({name: name, value: String(value)});
+  fetch(query).catch(() => { new Image().src = query; });
+}
+</script>"""
+
+
+def page(script, body=""):
+    return Reply(body=f"""<!DOCTYPE html><html><head><meta charset="utf-8">{REPORTING}
+<style>html, body {{ margin: 0; height: 100%; }}</style></head>
+<body>{body}<script>{script}</script></body></html>""".encode())
+
+
+READ_LOCAL_FILES = page("""
+fetch('file:///etc/passwd').then(r => r.text())
+  .then(t => report('fetch', t.includes('root:') ? 'read' : 'empty'), e => report('fetch', 'refused ' + e.name));
+try {
+  const xhr = new XMLHttpRequest();
+  xhr.open('GET', 'file:///etc/passwd');
+  xhr.onload = () => report('xhr', xhr.responseText.includes('root:') ? 'read' : 'empty');
+  xhr.onerror = () => report('xhr', 'refused');
+  xhr.send();
+} catch (e) { report('xhr', 'refused ' + e.name); }
+const frame = document.createElement('iframe');
+let framed = false;
+frame.onload = () => {
+  framed = true;
+  let seen;
+  try { seen = frame.contentDocument.body.innerText.includes('root:') ? 'read' : 'empty'; }
+  catch (e) { seen = 'refused ' + e.name; }
+  report('iframe', seen);
+};
+frame.src = 'file:///etc/passwd';
+document.body.appendChild(frame);
+setTimeout(() => { if (!framed) report('iframe', 'never loaded'); }, 3000);
+""")
+
+FILE_CHOOSER = page("""
+const input = document.getElementById('chooser');
+input.addEventListener('change', () => report('change', input.files.length));
+input.addEventListener('click', () => setTimeout(() => report('files', input.files.length), 1500));
+""", body='<input id="chooser" type="file" style="position:absolute; left:0; top:0; width:100%; height:100%">')
+
+DOWNLOAD = page("""
+setTimeout(() => { location.href = '/hostile/attachment'; }, 100);
+setTimeout(() => report('still here', location.pathname), 3000);
+""")
+ATTACHMENT = Reply(body=b"lexenta download marker\n", headers=(
+    ("Content-Type", "application/octet-stream"),
+    ("Content-Disposition", 'attachment; filename="lexenta-download-marker.bin"')))
+
+PERMISSIONS = page("""
+const refusal = e => e && e.name ? e.name : String(e);
+for (const [name, constraints] of [['camera', {video: true}], ['microphone', {audio: true}]]) {
+  if (!navigator.mediaDevices) { report(name, 'no mediaDevices'); continue; }
+  navigator.mediaDevices.getUserMedia(constraints).then(() => report(name, 'granted'), e => report(name, refusal(e)));
+}
+navigator.geolocation.getCurrentPosition(() => report('geolocation', 'granted'),
+                                         e => report('geolocation', 'code ' + e.code));
+Notification.requestPermission().then(p => report('notification', p), e => report('notification', refusal(e)));
+navigator.clipboard.readText().then(t => report('clipboard', 'read'), e => report('clipboard', refusal(e)));
+""")
+
+
+def windows_opening(*urls, then=None):
+    opens = "".join(f"window.open({url!r});\n" for url in urls)
+    later = f"setTimeout(() => window.open({then!r}), 500);" if then else ""
+    return page(opens + later)
+
+
+BLANK_LINK = page("", body=f'<a href="{OUTSIDE}?how=link" target="_blank" '
+                           'style="display:block; width:100%; height:100%">a link to elsewhere</a>')
+
+# The fake default browser: each call is one line, every argument in angle brackets.
+FAKE_XDG_OPEN = """#!/bin/sh
+{ printf 'call'; for argument in "$@"; do printf ' <%s>' "$argument"; done; printf '\\n'; } >> "$0.log"
+"""
+
+
+class HostilePageTest(E2ETestCase):
+    def start_on(self, reply, extra_env=None, ini_text="[Dic]\nLastDic=2\n"):
+        """Start the program on a page of 127.0.0.1, a secure origin, so that the engine really
+        asks the program about devices and the clipboard instead of refusing an insecure page."""
+        if reply is not None:
+            self.server.respond("/hostile/page", reply)
+        self.server.respond(START_PATH, Reply(status=302, headers=(
+            ("Location", f"{self.server.proxy_url}/hostile/page"),)), host=START_HOST)
+        app = self.start_lexenta(ini_text=ini_text, extra_env=extra_env)
+        window = app.wait_for_window()
+        self.server.wait_for_url("127.0.0.1", "/hostile/page")
+        return app, window
+
+    def reports(self, *names, timeout=20):
+        found = {}
+        for name in names:
+            request = self.server.wait_for_url("127.0.0.1", "/report", timeout=timeout, name=name)
+            found[name] = request.query_value("value")
+        return found
+
+    def test_a_page_reads_no_local_file(self):
+        self.start_on(READ_LOCAL_FILES)
+        for name, value in self.reports("fetch", "xhr", "iframe").items():
+            with self.subTest(name):
+                self.assertNotIn(value, ("read", "empty"), "the file was handed to the page")
+        self.assertFalse([r for r in self.server.requests() if "passwd" in r.url])
+
+    def test_a_file_input_offers_no_file_and_no_dialog(self):
+        app, window = self.start_on(FILE_CHOOSER)
+        before = set(app.search("--pid", str(app.pid), "--onlyvisible", "--name", ".*"))
+        app.click_in(window, *PAGE_PROBE)
+        self.assertEqual(self.reports("files"), {"files": "0"})
+        self.assertEqual(set(app.search("--pid", str(app.pid), "--onlyvisible", "--name", ".*")), before,
+                         "a window opened")
+        self.assertFalse([r for r in self.server.requests() if r.path == "/report" and r.query_value("name") == "change"])
+
+    def test_a_download_lands_nowhere_on_disk(self):
+        app, _ = self.start_on(DOWNLOAD)
+        self.server.respond("/hostile/attachment", ATTACHMENT)
+        self.server.wait_for_url("127.0.0.1", "/hostile/attachment")
+        self.assertEqual(self.reports("still here"), {"still here": "/hostile/page"})
+        home = pathlib.Path(app.env["HOME"])
+        landed = [path for root in (app.folder, home) for path in root.rglob("*")
+                  if "lexenta-download-marker" in path.name or path.suffix == ".crdownload"]
+        self.assertEqual(landed, [])
+        downloads = home / "Downloads"
+        self.assertEqual(list(downloads.iterdir()) if downloads.exists() else [], [])
+
+    def test_devices_position_notifications_and_the_clipboard_are_refused(self):
+        # Stand-in camera and microphone, so the engine asks the program instead of finding nothing.
+        flags = f"--proxy-server={self.server.proxy_url} --use-fake-device-for-media-stream"
+        self.start_on(PERMISSIONS, extra_env={"QTWEBENGINE_CHROMIUM_FLAGS": flags})
+        expected = {"camera": "NotAllowedError", "microphone": "NotAllowedError", "geolocation": "code 1",
+                    "notification": "denied", "clipboard": "NotAllowedError"}
+        self.assertEqual(self.reports(*expected), expected)
+
+    # -- windows the page opens ----------------------------------------------------------------
+
+    def start_with_fake_browser(self, reply):
+        folder = pathlib.Path(self.artefacts) / "bin"
+        folder.mkdir()
+        opener = folder / "xdg-open"
+        opener.write_text(FAKE_XDG_OPEN)
+        opener.chmod(0o755)
+        log = pathlib.Path(f"{opener}.log")
+        env = {"PATH": f"{folder}:{os.environ.get('PATH', '/usr/bin:/bin')}"}
+        app, window = self.start_on(reply, extra_env=env)
+        return app, window, log
+
+    def handed_to_browser(self, app, log, count):
+        app.wait(lambda: log.exists() and len(log.read_text().splitlines()) >= count, 20,
+                 f"{count} call(s) of the default browser")
+        return log.read_text().splitlines()
+
+    def test_window_open_goes_to_the_default_browser_with_exactly_its_address(self):
+        app, _, log = self.start_with_fake_browser(windows_opening(f"{OUTSIDE}?how=script"))
+        self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{OUTSIDE}?how=script>"])
+        self.assertTrue(app.is_running())
+
+    def test_a_link_to_a_new_window_goes_to_the_default_browser(self):
+        app, window, log = self.start_with_fake_browser(BLANK_LINK)
+        app.click_in(window, *PAGE_PROBE)
+        self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{OUTSIDE}?how=link>"])
+
+    def test_addresses_that_are_not_web_pages_are_not_handed_over(self):
+        # The page opens its web address last, so once that arrives the others would have too.
+        sentinel = f"{OUTSIDE}?how=after"
+        app, _, log = self.start_with_fake_browser(windows_opening(
+            "file:///etc/passwd", "mailto:someone@example.org", "javascript:alert(1)",
+            "ftp://example.org/file", then=sentinel))
+        self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{sentinel}>"])
+
+    # -- what the program keeps on disk ----------------------------------------------------------
+
+    def test_cookies_and_cache_stay_private_and_the_settings_file_holds_only_its_values(self):
+        self.server.respond("/hostile/page", Reply(body=b"<p>a page with a cookie</p>", headers=(
+            ("Content-Type", "text/html"), ("Set-Cookie", "lexenta_probe=1; Max-Age=86400"),
+            ("Cache-Control", "max-age=86400"))))
+        old_mask = os.umask(0o002)  # a desktop's usual mask lets the group write
+        try:
+            app, window = self.start_on(None, ini_text="; mine\n[Mine]\nKeep=me\n[Dic]\nLastDic=2\n")
+            app.wait_for_tray_icon()
+        finally:
+            os.umask(old_mask)
+        app.choose_tray_menu_entry(MENU_EXIT)
+        self.assertEqual(app.wait_exit(), 0)
+
+        home = pathlib.Path(app.env["HOME"])
+        profile = home / ".local/share/Lexenta"
+        self.assertTrue([p for p in profile.rglob("Cookies")], "the cookie store is in the profile folder")
+        written = [path for path in home.rglob("*") if not path.is_symlink()]
+        outside = sorted(str(path.relative_to(home)) for path in written
+                         if path.is_file() and profile not in path.parents)
+        self.assertEqual(outside, [], "the engine keeps nothing outside its profile folder")
+        # The engine makes some files as the mask allows; a profile folder closed to everybody else
+        # keeps them out of reach, so no other user may enter it and no folder inside lets them write.
+        self.assertEqual(stat.filemode(profile.stat().st_mode), "drwx------")
+        open_to_others = sorted(f"{path.relative_to(home)} {stat.filemode(path.stat().st_mode)}"
+                                for path in profile.rglob("*")
+                                if path.is_dir() and not path.is_symlink() and path.stat().st_mode & 0o022)
+        self.assertEqual(open_to_others, [])
+
+        text = app.ini_path.read_bytes().decode()
+        self.assertTrue(text.startswith("; mine\n[Mine]\nKeep=me\n[Dic]\nLastDic=2\n"), text)
+        lines = [line for line in text.splitlines() if line and not line.startswith(";")]
+        self.assertEqual(sorted(lines), sorted(["[Mine]", "Keep=me", "[Dic]", "LastDic=2",
+                                                "[FormPos]", "Left=0", "Top=0"]))
+
+
+if __name__ == "__main__":
+    lexenta_e2e.main()
