@@ -2,12 +2,33 @@
 
 #include "GuardedWebPage.h"
 
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace lexenta {
+
+namespace {
+
+constexpr const char* kGlIntegration = "QT_XCB_GL_INTEGRATION";
+
+// The display connection picks its OpenGL integration once, when the engine starts along with the
+// first page. The pages composite in software, so "none" keeps every GL driver out of the program;
+// it is set for that moment only, and programs started later (the user's browser, for a link) get
+// the user's own environment.
+QWebEnginePage* CreateGuardedPage(QObject* parent)
+{
+    static bool engineStarted = false;
+    if (engineStarted)
+        return new GuardedWebPage(GuardedWebPage::SharedProfile(), parent);
+    engineStarted = true;
+    qputenv(kGlIntegration, "none");
+    QWebEnginePage* page = new GuardedWebPage(GuardedWebPage::SharedProfile(), parent);
+    qunsetenv(kGlIntegration);
+    return page;
+}
+
+}  // namespace
 
 WebEngineBrowserView::WebEngineBrowserView(QWidget* parent)
     : WebBrowserView(parent), view_(new QWebEngineView(this))
@@ -15,7 +36,7 @@ WebEngineBrowserView::WebEngineBrowserView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    view_->setPage(new GuardedWebPage(GuardedWebPage::SharedProfile(), view_));
+    view_->setPage(CreateGuardedPage(view_));
     setFocusProxy(view_);
 
     connect(view_, &QWebEngineView::loadStarted, this, [this] { busy_ = true; });
@@ -23,7 +44,24 @@ WebEngineBrowserView::WebEngineBrowserView(QWidget* parent)
         busy_ = false;
         RestWhileUnseen();
     });
-    connect(view_->page(), &QWebEnginePage::visibleChanged, this, [this] { RestWhileUnseen(); });
+    connect(view_->page(), &QWebEnginePage::visibleChanged, this, &WebEngineBrowserView::PageVisibilityChanged);
+    connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                // A renderer that died takes its load with it; the page comes back the next time
+                // it is shown, or at the next navigation.
+                busy_ = false;
+                rendererLost_ = status != QWebEnginePage::NormalTerminationStatus;
+            });
+}
+
+void WebEngineBrowserView::PageVisibilityChanged(bool visible)
+{
+    // The page the user had reached, or the one asked for when the renderer died before it showed.
+    const QUrl lost = view_->url().isEmpty() ? requested_ : view_->url();
+    if (visible && rendererLost_ && !lost.isEmpty())
+        Navigate(lost.toString());
+    else
+        RestWhileUnseen();
 }
 
 void WebEngineBrowserView::RestWhileUnseen()
@@ -40,18 +78,16 @@ void WebEngineBrowserView::Navigate(const QString& url)
     // Busy from the request on, not from the engine's first callback, so that a key pressed in
     // between is not handed to the page that is going away.
     busy_ = true;
+    rendererLost_ = false;
+    requested_ = QUrl(url);
     view_->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
-    view_->setUrl(QUrl(url));
+    view_->setUrl(requested_);
 }
 
 QWidget* WebEngineBrowserView::PageInputTarget() const
 {
     return view_->focusProxy();
 }
-
-}  // namespace lexenta
-
-namespace lexenta {
 
 WebBrowserView* CreateWebBrowserView(QWidget* parent)
 {

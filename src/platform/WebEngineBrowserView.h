@@ -2,6 +2,8 @@
 
 #include "WebBrowserView.h"
 
+#include <QUrl>
+
 class QWebEngineView;
 
 namespace lexenta {
@@ -18,15 +20,13 @@ public:
 
 private:
     void RestWhileUnseen();
+    void PageVisibilityChanged(bool visible);
 
     QWebEngineView* view_;
+    QUrl requested_;
     bool busy_ = false;
+    bool rendererLost_ = false;
 };
-
-
-}  // namespace lexenta
-
-namespace lexenta {
 
 // The factory the windows use for their web views.
 WebBrowserView* CreateWebBrowserView(QWidget* parent);
