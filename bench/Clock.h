@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace lexbench {
 
 // Milliseconds on the monotonic clock, the one time base of every figure the tool prints.

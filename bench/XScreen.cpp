@@ -155,19 +155,6 @@ Point XScreen::Size(xcb_window_t window)
     return geometry ? Point{geometry->width, geometry->height} : Point{};
 }
 
-std::optional<Rgb> XScreen::PixelAt(xcb_window_t window, Point at)
-{
-    const auto image = Own(xcb_get_image_reply(
-        connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(at.x),
-                      static_cast<std::int16_t>(at.y), 1, 1, ~0u),
-        nullptr));
-    if (!image || xcb_get_image_data_length(image.get()) < 3)
-        return std::nullopt;
-    const std::uint8_t* bgr = xcb_get_image_data(image.get());
-    return Rgb{bgr[2], bgr[1], bgr[0]};
-}
-
 bool XScreen::ColourMatches(xcb_window_t window, Point at, Rgb colour)
 {
     constexpr int side = 2 * kProbeRadius;

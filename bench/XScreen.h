@@ -41,7 +41,6 @@ public:
     bool Viewable(xcb_window_t window);
     // Polls until every pixel of a small square around `at` in `window` is `colour`; false on timeout.
     bool WaitForColour(xcb_window_t window, Point at, Rgb colour, double timeoutMs);
-    std::optional<Rgb> PixelAt(xcb_window_t window, Point at);
     Point Size(xcb_window_t window);
 
     // What the window manager's close button does: WM_DELETE_WINDOW to the client.
