@@ -95,6 +95,21 @@ def with_values(text, **values):
     return "\n".join(lines)
 
 
+def tree_memory_kib(pid, fields):
+    """The sum of the given smaps_rollup fields (KiB) over pid and everything below it."""
+    total = 0
+    for member in [pid, *(child.pid for child in descendants(pid))]:
+        try:
+            with open(f"/proc/{member}/smaps_rollup", encoding="ascii") as rollup:
+                for line in rollup:
+                    name, _, value = line.partition(":")
+                    if name in fields:
+                        total += int(value.split()[0])
+        except OSError:
+            pass  # a helper that ended meanwhile holds no memory any more
+    return total
+
+
 def tree_pss_kib(pid):
     """Proportional set size of pid and everything below it, in KiB (shared pages split fairly)."""
     total = 0
