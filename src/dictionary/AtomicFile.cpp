@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -56,6 +57,11 @@ bool MayReplace(const std::filesystem::path& target, const struct stat& info)
     return true;
 }
 
+std::string TemporaryPrefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + ".tmp-";
+}
+
 struct TemporaryFile {
     std::filesystem::path path;
     int fd = -1;
@@ -68,8 +74,8 @@ std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, s
     for (int attempt = 0; attempt < 100; ++attempt) {
         TemporaryFile temporary;
         temporary.path = target;
-        temporary.path.replace_filename("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                        "-" + std::to_string(counter++));
+        temporary.path.replace_filename(TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
+                                        std::to_string(counter++));
         temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
         if (temporary.fd < 0 && errno == EEXIST)
             continue;
@@ -94,6 +100,24 @@ void FlushFolder(const std::filesystem::path& folder)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// A save killed before its rename leaves its temporary file behind, named after the process that
+// wrote it. Once that process is gone, nobody will finish it.
+void RemoveAbandonedTemporaries(const std::filesystem::path& target)
+{
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string owner = name.substr(prefix.size(), name.find('-', prefix.size()) - prefix.size());
+        if (owner.empty() || owner.find_first_not_of("0123456789") != std::string::npos || owner.size() > 9)
+            continue;
+        if (::kill(static_cast<pid_t>(std::stol(owner)), 0) != 0 && errno == ESRCH)
+            ::unlink(entry.path().c_str());
+    }
 }
 
 }  // namespace
@@ -123,7 +147,9 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
         ::unlink(temporary->path.c_str());
         return false;
     }
-    FlushFolder(target->parent_path().empty() ? std::filesystem::path(".") : target->parent_path());
+    const std::filesystem::path folder = target->parent_path().empty() ? std::filesystem::path(".") : target->parent_path();
+    FlushFolder(folder);
+    RemoveAbandonedTemporaries(folder / target->filename());
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <ostream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace lexenta {
 namespace {
@@ -37,6 +39,27 @@ TEST(AtomicFileTest, ReplacesContentAndLeavesNoTemporaryFile)
     ASSERT_TRUE(ReplaceFileAtomically(folder / "a.ini", "new"));
     EXPECT_EQ(ReadBytes(folder / "a.ini"), "new");
     EXPECT_EQ(FolderListing(folder.Path()), "a.ini");
+}
+
+pid_t PidOfAnEndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(AtomicFileTest, ClearsTemporaryFilesOfSavesKilledBeforeTheirRename)
+{
+    TemporaryFolder folder;
+    const std::string abandoned = ".a.ini.tmp-" + std::to_string(PidOfAnEndedProcess()) + "-0";
+    const std::string running = ".a.ini.tmp-" + std::to_string(::getppid()) + "-3";
+    for (const std::string& name : {abandoned, running, std::string(".b.ini.tmp-1-0"), std::string("a.ini")})
+        WriteBytes(folder / name, "x");
+    ASSERT_TRUE(ReplaceFileAtomically(folder / "a.ini", "new"));
+    EXPECT_EQ(FolderListing(folder.Path()), running + " .b.ini.tmp-1-0 a.ini")
+        << "only what an ended process left of this file goes";
 }
 
 TEST(AtomicFileTest, KeepsPermissionBits)
