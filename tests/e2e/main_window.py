@@ -1,5 +1,7 @@
 """Where things are in Lexenta's windows, and the few steps the end-to-end tests take with them."""
 
+import os
+import pathlib
 import struct
 import subprocess
 
@@ -50,3 +52,19 @@ def version_record(major, minor, release, build):
 def rewrite_version_record(program, record_bytes, scratch):
     scratch.write_bytes(record_bytes)
     subprocess.run(["objcopy", f"--update-section=.lexenta.version={scratch}", str(program)], check=True)
+
+
+FAKE_XDG_OPEN = """#!/bin/sh
+{ printf 'call'; for argument in "$@"; do printf ' <%s>' "$argument"; done; printf '\\n'; } >> "$0.log"
+"""
+
+
+def fake_default_browser(folder):
+    """A stand-in for the desktop's opener, first on PATH: it only logs its arguments.
+    Returns the environment to start the program with and the log it writes."""
+    folder = pathlib.Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    opener = folder / "xdg-open"
+    opener.write_text(FAKE_XDG_OPEN)
+    opener.chmod(0o755)
+    return {"PATH": f"{folder}:{os.environ.get('PATH', '/usr/bin:/bin')}"}, pathlib.Path(f"{opener}.log")

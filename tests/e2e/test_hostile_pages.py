@@ -8,7 +8,7 @@ import stat
 
 import lexenta_e2e
 from lexenta_e2e import E2ETestCase, Reply
-from main_window import MENU_EXIT, PAGE_PROBE
+from main_window import MENU_EXIT, PAGE_PROBE, fake_default_browser
 
 START_HOST, START_PATH = "endic.naver.com", "/popManager.nhn"
 OUTSIDE = "http://elsewhere.example/opened"
@@ -88,11 +88,6 @@ BLANK_LINK = page("", body=f'<a href="{OUTSIDE}?how=link" target="_blank" '
                            'style="display:block; width:100%; height:100%">a link to elsewhere</a>')
 
 # The fake default browser: each call is one line, every argument in angle brackets.
-FAKE_XDG_OPEN = """#!/bin/sh
-{ printf 'call'; for argument in "$@"; do printf ' <%s>' "$argument"; done; printf '\\n'; } >> "$0.log"
-"""
-
-
 class HostilePageTest(E2ETestCase):
     def start_on(self, reply, extra_env=None, ini_text="[Dic]\nLastDic=2\n"):
         """Start the program on a page of 127.0.0.1, a secure origin, so that the engine really
@@ -152,13 +147,7 @@ class HostilePageTest(E2ETestCase):
     # -- windows the page opens ----------------------------------------------------------------
 
     def start_with_fake_browser(self, reply):
-        folder = pathlib.Path(self.artefacts) / "bin"
-        folder.mkdir()
-        opener = folder / "xdg-open"
-        opener.write_text(FAKE_XDG_OPEN)
-        opener.chmod(0o755)
-        log = pathlib.Path(f"{opener}.log")
-        env = {"PATH": f"{folder}:{os.environ.get('PATH', '/usr/bin:/bin')}"}
+        env, log = fake_default_browser(pathlib.Path(self.artefacts) / "bin")
         app, window = self.start_on(reply, extra_env=env)
         return app, window, log
 

@@ -9,10 +9,11 @@ import tempfile
 import lexenta_e2e
 from lexenta_e2e import SEARCH_FIELD, E2ETestCase, built_program, host_colour
 from main_window import (MENU_ABOUT, MENU_EXIT, MENU_TRANSLATE, TRANSLATE_HOST, click_button,
-                         close_with_window_manager, rewrite_version_record, version_record,
-                         wait_for_page_colour)
+                         close_with_window_manager, fake_default_browser, rewrite_version_record,
+                         version_record, wait_for_page_colour)
 
 VERSION_LABEL_AT = (18, 35)
+HOMEPAGE_LINK_AT = (30, 131)
 FIELD_CENTRE = (SEARCH_FIELD[0] + SEARCH_FIELD[2] // 2, SEARCH_FIELD[1] + SEARCH_FIELD[3] // 2)
 
 
@@ -156,6 +157,15 @@ class AboutBoxTest(E2ETestCase):
                 about = self.open_about(app, app.wait_for_window())
                 self.assert_version_shown(app, about, text)
                 app.terminate()
+
+    def test_the_link_opens_the_home_pages_search_in_the_default_browser_and_the_box_stays(self):
+        env, log = fake_default_browser(self.artefacts / "bin")
+        app = self.start_lexenta(extra_env=env)
+        about = self.open_about(app, app.wait_for_window())
+        app.click_in(about, *HOMEPAGE_LINK_AT)
+        app.wait(lambda: log.exists() and log.read_text().strip(), 20, "the default browser to be called")
+        self.assertEqual(log.read_text().splitlines(), [f"call <{os.environ['LEXENTA_HOMEPAGE_SEARCH']}>"])
+        self.assertTrue(app.is_viewable(about))
 
     def test_tray_menu_and_exit_stay_available_while_the_box_is_open(self):
         app = self.start_lexenta("[FormPos]\nLeft=260\nTop=40\n")
