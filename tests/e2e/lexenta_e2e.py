@@ -96,7 +96,8 @@ class E2ETestCase(unittest.TestCase):
         return outcome
 
     def _reported_failure(self, result):
-        return any(test is self for test, _ in result.failures + result.errors)
+        # A failed subTest is reported under a stand-in that names this test as its test_case.
+        return any(getattr(test, "test_case", test) is self for test, _ in result.failures + result.errors)
 
 
 def _stop_on_sigterm(signum, frame):
