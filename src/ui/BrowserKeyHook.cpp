@@ -41,6 +41,11 @@ QWidget* BrowserKeyHook::InPlaceActiveObject()
 
 bool BrowserKeyHook::eventFilter(QObject* watched, QEvent* event)
 {
+    return AppMessage(watched, event);
+}
+
+bool BrowserKeyHook::AppMessage(QObject* watched, QEvent* event)
+{
     const auto type = event->type();
     if (forwarding_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
         return false;

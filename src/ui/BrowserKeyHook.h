@@ -22,6 +22,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the event was handled here; every event of the application passes through it.
+    bool AppMessage(QObject* watched, QEvent* event);
     bool IsInsideView(QObject* watched) const;
     QWidget* InPlaceActiveObject();
 

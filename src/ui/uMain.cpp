@@ -99,8 +99,8 @@ void TfrmMain::BuildTrayMenu()
     QAction* pmnuExit = addEntry("pmnuExit", QStringLiteral("&Exit"));
 
     connect(pmnuMain, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuMainClick(); }); });
-    connect(pmnuGoogleTranslate, &QAction::triggered, this, [this] { ReportingExceptions([&] { sbtnGoogleTransClick(); }); });
-    connect(pmnuAbout, &QAction::triggered, this, [this] { ReportingExceptions([&] { sbtnAboutClick(); }); });
+    connect(pmnuGoogleTranslate, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuGoogleTranslateClick(); }); });
+    connect(pmnuAbout, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuAboutClick(); }); });
     connect(pmnuExit, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuExitClick(); }); });
 
     trayLexenta_ = new QSystemTrayIcon(ProgramIcon(), this);
@@ -195,6 +195,16 @@ void TfrmMain::sbtnAboutClick()
 {
     if (frmAbout)
         frmAbout->ShowModal();
+}
+
+void TfrmMain::pmnuGoogleTranslateClick()
+{
+    sbtnGoogleTransClick();
+}
+
+void TfrmMain::pmnuAboutClick()
+{
+    sbtnAboutClick();
 }
 
 void TfrmMain::pmnuExitClick()

@@ -88,6 +88,8 @@ private:
     void sbtnGoogleTransClick();
     void sbtnAboutClick();
     void pmnuMainClick();
+    void pmnuGoogleTranslateClick();
+    void pmnuAboutClick();
     void pmnuExitClick();
 
     std::unique_ptr<Ui::TfrmMain> ui_;
