@@ -51,11 +51,12 @@ TfrmMain::TfrmMain(Services services, QWidget* parent)
     webDic_->setObjectName(QStringLiteral("webDic"));
     ui_->layClient->insertWidget(0, webDic_, 1);
 
-    const std::array<QToolButton*, kDictionaryCount> dictionaryButtons{
-        ui_->sbtnGoogleMini, ui_->sbtnGoogle, ui_->sbtnNaver, ui_->sbtnDaum, ui_->sbtnYahoo};
+    // The catalogue names each row's button and image; the layout data has the buttons.
     for (std::size_t row = 0; row < kDictionaryCount; ++row) {
-        dictionaryButtons[row]->setIcon(istTool_.GetBitmap(kDictionaryCatalogue[row].image));
-        connect(dictionaryButtons[row], &QToolButton::clicked, this,
+        const DictionaryRow& dictionary = kDictionaryCatalogue[row];
+        auto* button = ui_->panTools->findChild<QToolButton*>(QString::fromUtf8(dictionary.button));
+        button->setIcon(istTool_.GetBitmap(dictionary.image));
+        connect(button, &QToolButton::clicked, this,
                 [this, row] { ReportingExceptions([&] { SelectDic(static_cast<DictionaryIndex>(row)); }); });
     }
     ui_->sbtnGoogleTrans->setIcon(istTool_.GetBitmap(6));
