@@ -10,6 +10,7 @@ import sys
 
 from lexenta_e2e import built_program
 from harness.processes import descendants
+from main_window import bring_to_focus
 
 ERROR_BOX_TITLE = built_program().name.partition(".")[0]  # the application title, "lexenta" for build/lexenta
 _PRIVATE_MOUNTS_MARK = "LEXENTA_E2E_PRIVATE_MOUNTS"
@@ -73,7 +74,7 @@ def wait_for_error_box(app, timeout=15):
 
 
 def dismiss_with_return(app, box):
-    app.tool("xdotool", "windowactivate", "--sync", str(box), check=False)
+    bring_to_focus(app, box)
     app.key("Return")
     app.wait_viewable(box, viewable=False)
 

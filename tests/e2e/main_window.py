@@ -36,10 +36,21 @@ def wait_for_page_colour(app, window, host, timeout=20):
              f"the page of {host} to be painted")
 
 
+def bring_to_focus(app, window, timeout=15):
+    """Make window the active one, on top, as a user's click on it would. The window manager drops
+    an activation asked for before it manages a newly mapped window, so the request is repeated
+    until it has taken effect."""
+    def focused():
+        if app.active_window() == window and app.topmost_window() == window:
+            return True
+        app.tool("xdotool", "windowactivate", str(window), check=False)
+        return False
+    app.wait(focused, timeout, f"window {window:#x} to be active and on top")
+
+
 def close_with_window_manager(app, window):
-    """Alt+F4 on the window, as a user closes it."""
-    app.tool("xdotool", "windowactivate", "--sync", str(window), check=False)
-    app.key("alt+F4")
+    """The window manager's close, as the close box or Alt+F4 give it: the window is asked to close."""
+    app.tool("wmctrl", "-i", "-c", hex(window))
     app.wait_viewable(window, viewable=False)
 
 

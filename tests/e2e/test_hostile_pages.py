@@ -55,6 +55,7 @@ FILE_CHOOSER = page("""
 const input = document.getElementById('chooser');
 input.addEventListener('change', () => report('change', input.files.length));
 input.addEventListener('click', () => setTimeout(() => report('files', input.files.length), 1500));
+report('ready', 'yes');
 """, body='<input id="chooser" type="file" style="position:absolute; left:0; top:0; width:100%; height:100%">')
 
 DOWNLOAD = page("""
@@ -84,7 +85,7 @@ def windows_opening(*urls, then=None):
     return page(opens + later)
 
 
-BLANK_LINK = page("", body=f'<a href="{OUTSIDE}?how=link" target="_blank" '
+BLANK_LINK = page("report('ready', 'yes');", body=f'<a href="{OUTSIDE}?how=link" target="_blank" '
                            'style="display:block; width:100%; height:100%">a link to elsewhere</a>')
 
 # The fake default browser: each call is one line, every argument in angle brackets.
@@ -117,6 +118,7 @@ class HostilePageTest(E2ETestCase):
 
     def test_a_file_input_offers_no_file_and_no_dialog(self):
         app, window = self.start_on(FILE_CHOOSER)
+        self.reports("ready")  # the input is on the page before the click
         before = set(app.search("--pid", str(app.pid), "--onlyvisible", "--name", ".*"))
         app.click_in(window, *PAGE_PROBE)
         self.assertEqual(self.reports("files"), {"files": "0"})
@@ -163,6 +165,7 @@ class HostilePageTest(E2ETestCase):
 
     def test_a_link_to_a_new_window_goes_to_the_default_browser(self):
         app, window, log = self.start_with_fake_browser(BLANK_LINK)
+        self.reports("ready")  # the link is on the page before the click
         app.click_in(window, *PAGE_PROBE)
         self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{OUTSIDE}?how=link>"])
 

@@ -6,7 +6,7 @@ import sys
 import lexenta_e2e
 from lexenta_e2e import E2ETestCase, wait_until
 from load_checks import ALLOWED_GROWTH, describe_memory, settled_pss_kib
-from main_window import click_button, wait_for_page_colour
+from main_window import bring_to_focus, click_button, wait_for_page_colour
 
 WARM_UP = 50
 CYCLES = 1000
@@ -28,8 +28,7 @@ class ShowHideLoadTest(E2ETestCase):
         window = app.wait_for_window()
         app.wait_for_tray_icon()
         wait_for_page_colour(app, window, "www.google.co.kr")
-        app.tool("xdotool", "windowactivate", "--sync", str(window), check=False)
-        app.wait(lambda: app.active_window() == window, 10, "the window to have the focus")
+        bring_to_focus(app, window)
         self.cycle(app, window, WARM_UP)
         before = settled_pss_kib(app)
         self.cycle(app, window, CYCLES)

@@ -8,7 +8,7 @@ import tempfile
 
 import lexenta_e2e
 from lexenta_e2e import SEARCH_FIELD, E2ETestCase, built_program, host_colour
-from main_window import (MENU_ABOUT, MENU_EXIT, MENU_TRANSLATE, TRANSLATE_HOST, click_button,
+from main_window import (MENU_ABOUT, MENU_EXIT, MENU_TRANSLATE, TRANSLATE_HOST, bring_to_focus, click_button,
                          close_with_window_manager, fake_default_browser, rewrite_version_record,
                          version_record, wait_for_page_colour)
 
@@ -89,8 +89,7 @@ class TranslationWindowTest(E2ETestCase):
         main = app.wait_for_window()
         click_button(app, main, "translate")
         translation = app.wait_for_window("Google Translate")
-        app.tool("xdotool", "windowactivate", "--sync", str(main))
-        app.wait(lambda: app.topmost_window() == main, 10, "the main window on top")
+        bring_to_focus(app, main)
         click_button(app, main, "translate")
         app.wait(lambda: app.topmost_window() == translation, 10, "the translation window on top")
 
@@ -134,7 +133,7 @@ class AboutBoxTest(E2ETestCase):
         self.assertFalse([r for r in self.server.requests()[mark:] if r.host == "endic.naver.com"],
                          "the main window takes no input while the box is open")
 
-        app.tool("xdotool", "windowactivate", "--sync", str(about))
+        bring_to_focus(app, about)
         app.key("Return")
         app.wait_viewable(about, viewable=False)
         click_button(app, main, "naver")

@@ -14,7 +14,7 @@ from fault_injection import (dismiss_with_return, error_boxes, fill_up, mount_tm
                              run_in_private_mount_namespace, settings_values, temporary_files_in, unmount,
                              wait_for_error_box, with_values)
 from lexenta_e2e import E2ETestCase, built_program
-from main_window import MENU_EXIT, click_button, close_with_window_manager
+from main_window import MENU_EXIT, bring_to_focus, click_button, close_with_window_manager
 
 # Other people's sections around ours, and enough of them that a save takes a moment.
 SHARED_SETTINGS = ("; kept by hand\r\n[Mine]\r\nKeep=me\r\n[FormPos]\r\nLeft=120\r\nTop=100\r\n[Notes]\r\n"
@@ -122,8 +122,7 @@ class TwoCopiesTest(E2ETestCase):
                 for app, button, host in ((first, "naver", "endic.naver.com"), (second, "daum", "engdic.daum.net")):
                     window = app.wait_for_window()
                     mark = self.server.mark()
-                    app.tool("xdotool", "windowactivate", "--sync", str(window), check=False)
-                    app.wait(lambda: app.topmost_window() == window, 10, "the copy's window on top")
+                    bring_to_focus(app, window)
                     click_button(app, window, button)
                     self.server.wait_for_url(host, after=mark)
                 os.kill(first.pid, signal.SIGTERM)
