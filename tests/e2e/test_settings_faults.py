@@ -113,18 +113,24 @@ class RefusedSaveTest(E2ETestCase):
 
 class TwoCopiesTest(E2ETestCase):
     def test_two_copies_of_one_program_file_ending_together_leave_one_complete_version(self):
-        versions = {with_values(SHARED_SETTINGS, LastDic=2): "naver's copy",
-                    with_values(SHARED_SETTINGS, LastDic=3): "daum's copy"}
+        # The copies differ in what they save: the first switches to Naver, the second is moved.
         for number in range(10):
             with self.subTest(round=number):
                 first = self.start_lexenta(ini_text=SHARED_SETTINGS)
+                window = first.wait_for_window()
+                mark = self.server.mark()
+                bring_to_focus(first, window)
+                click_button(first, window, "naver")
+                self.server.wait_for_url("endic.naver.com", after=mark)
+
                 second = self.start_lexenta(folder=first.folder)
-                for app, button, host in ((first, "naver", "endic.naver.com"), (second, "daum", "engdic.daum.net")):
-                    window = app.wait_for_window()
-                    mark = self.server.mark()
-                    bring_to_focus(app, window)
-                    click_button(app, window, button)
-                    self.server.wait_for_url(host, after=mark)
+                moved = second.wait_for_window()
+                second.tool("wmctrl", "-i", "-r", hex(moved), "-e", "0,500,300,-1,-1")
+                place = second.wait(lambda: (lambda f: f if (f.x, f.y) != (120, 100) else None)(
+                    second.frame_geometry(moved)), 10, "the second copy's window to move")
+                versions = {with_values(SHARED_SETTINGS, LastDic=2): "the first copy's",
+                            with_values(SHARED_SETTINGS, Left=place.x, Top=place.y): "the second copy's"}
+
                 os.kill(first.pid, signal.SIGTERM)
                 os.kill(second.pid, signal.SIGTERM)
                 self.assertEqual((first.wait_exit(), second.wait_exit()), (0, 0))
