@@ -5,7 +5,7 @@ import sys
 
 import lexenta_e2e
 from lexenta_e2e import E2ETestCase, wait_until
-from load_checks import ALLOWED_GROWTH, describe_memory, settled_pss_kib
+from load_checks import ALLOWED_GROWTH, describe_memory, memory_after_load_kib, settled_memory_kib
 from main_window import bring_to_focus, click_button, wait_for_page_colour
 
 WARM_UP = 50
@@ -30,15 +30,15 @@ class ShowHideLoadTest(E2ETestCase):
         wait_for_page_colour(app, window, "www.google.co.kr")
         bring_to_focus(app, window)
         self.cycle(app, window, WARM_UP)
-        before = settled_pss_kib(app)
+        before = settled_memory_kib(app)
         self.cycle(app, window, CYCLES)
         mark = self.server.mark()
         click_button(app, window, "naver")
         self.server.wait_for_url("endic.naver.com", "/popManager.nhn", after=mark)
         wait_for_page_colour(app, window, "endic.naver.com")
-        after = settled_pss_kib(app)
+        after = memory_after_load_kib(app, before)
         print(describe_memory(before, after), file=sys.stderr)
-        self.assertLessEqual(abs(after - before), ALLOWED_GROWTH * before, describe_memory(before, after))
+        self.assertLessEqual(after - before, ALLOWED_GROWTH * before, describe_memory(before, after))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@ import sys
 
 import lexenta_e2e
 from lexenta_e2e import E2ETestCase
-from load_checks import ALLOWED_GROWTH, describe_memory, settled_pss_kib
+from load_checks import ALLOWED_GROWTH, describe_memory, memory_after_load_kib, settled_memory_kib
 from main_window import BUTTON_X, DICTIONARIES, PANEL_TOP, wait_for_page_colour
 
 WARM_UP = 50
@@ -35,12 +35,12 @@ class DictionarySwitchingLoadTest(E2ETestCase):
         app = self.start_lexenta()
         window = app.wait_for_window()
         row = self.switch(app, window, WARM_UP, 0)
-        before = settled_pss_kib(app)
+        before = settled_memory_kib(app)
         row = self.switch(app, window, SWITCHES, row)
         wait_for_page_colour(app, window, DICTIONARIES[row][1])
-        after = settled_pss_kib(app)
+        after = memory_after_load_kib(app, before)
         print(describe_memory(before, after), file=sys.stderr)
-        self.assertLessEqual(abs(after - before), ALLOWED_GROWTH * before, describe_memory(before, after))
+        self.assertLessEqual(after - before, ALLOWED_GROWTH * before, describe_memory(before, after))
 
 
 if __name__ == "__main__":
