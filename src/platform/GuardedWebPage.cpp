@@ -11,6 +11,13 @@ namespace lexenta {
 
 namespace {
 
+// Whether an address may leave the program for the user's default browser: web addresses only, so
+// that a page cannot make the desktop open a local file or start a program through a scheme handler.
+bool MayOpenExternally(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
+}
+
 // Stands in for the window a page asked for: the first address it would load goes to the user's
 // browser instead, and the stand-in goes away.
 class ExternalWindowPage : public QWebEnginePage {
@@ -34,11 +41,6 @@ private:
 };
 
 }  // namespace
-
-bool MayOpenExternally(const QUrl& url)
-{
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
-}
 
 QWebEngineProfile* GuardedWebPage::SharedProfile()
 {

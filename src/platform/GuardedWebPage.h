@@ -23,8 +23,4 @@ protected:
                             const QStringList& acceptedMimeTypes) override;
 };
 
-// Whether an address may leave the program for the user's default browser: web addresses only, so
-// that a page cannot make the desktop open a local file or start a program through a scheme handler.
-bool MayOpenExternally(const QUrl& url);
-
 }  // namespace lexenta

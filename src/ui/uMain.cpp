@@ -66,8 +66,6 @@ TfrmMain::TfrmMain(Services services, QWidget* parent)
     appMessage_ = new BrowserKeyHook(webDic_, this);
     qApp->installEventFilter(appMessage_);
 
-    closeAllowed_ = false;
-
     BuildTrayMenu();
     LoadSettings();
     FormCreate();
