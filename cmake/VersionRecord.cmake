@@ -4,7 +4,7 @@
 
 set(LEXENTA_VERSION_RECORD_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cpp.in)
 # The record layout is shared with the reader in the platform library.
-set(LEXENTA_VERSION_RECORD_FORMAT_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/platform)
+set(LEXENTA_VERSION_RECORD_FORMAT_DIR ${CMAKE_CURRENT_LIST_DIR}/../src)
 
 function(lexenta_embed_version_record target)
   foreach(part MAJOR MINOR PATCH TWEAK)

@@ -1,12 +1,13 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "ExceptionReport.h"
-#include "TerminationRequests.h"
-#include "WebEngineBrowserView.h"
-#include "WebEngineSetup.h"
-#include "uAbout.h"
-#include "uGoogleTrans.h"
-#include "uMain.h"
+#include "app/DesktopServices.h"
+#include "platform/ExceptionReport.h"
+#include "platform/TerminationRequests.h"
+#include "platform/webengine/WebEngineBrowserView.h"
+#include "platform/webengine/WebEngineSetup.h"
+#include "ui/uAbout.h"
+#include "ui/uGoogleTrans.h"
+#include "ui/uMain.h"
 
 #include <QApplication>
 
@@ -20,12 +21,14 @@ int RunLexenta(int argc, char** argv)
     QApplication application(argc, argv);
     // Where the web engine keeps its profile; the title shown to the user comes from the program file.
     QApplication::setApplicationName(QStringLiteral("Lexenta"));
+    // Wayland compositors and desktop portals know a program by its desktop entry's name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LEXENTA_APP_ID));
     // Hidden in the tray is the program's normal state; only the main window's closing ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
     try {
         TerminationRequests termination;
-        std::unique_ptr<TfrmMain> main = std::make_unique<TfrmMain>(TfrmMain::DefaultServices());
+        std::unique_ptr<TfrmMain> main = std::make_unique<TfrmMain>(DesktopServices());
         frmMain = main.get();
         std::unique_ptr<TfrmGoogleTrans> translation = std::make_unique<TfrmGoogleTrans>(CreateWebBrowserView);
         frmGoogleTrans = translation.get();

@@ -1,4 +1,4 @@
-#include "DictionaryCatalogue.h"
+#include "dictionary/DictionaryCatalogue.h"
 
 namespace lexenta {
 

@@ -1,4 +1,4 @@
-#include "DictionarySelector.h"
+#include "dictionary/DictionarySelector.h"
 
 #include <utility>
 

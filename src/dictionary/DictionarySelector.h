@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictionaryCatalogue.h"
+#include "dictionary/DictionaryCatalogue.h"
 
 #include <array>
 #include <functional>

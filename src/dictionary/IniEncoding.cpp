@@ -1,4 +1,4 @@
-#include "IniEncoding.h"
+#include "dictionary/IniEncoding.h"
 
 #include <cstddef>
 #include <cstdint>

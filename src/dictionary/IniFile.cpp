@@ -1,10 +1,10 @@
-#include "IniFile.h"
+#include "dictionary/IniFile.h"
 
-#include "AtomicFile.h"
-#include "FileBytes.h"
-#include "IniEncoding.h"
-#include "IniInteger.h"
-#include "IniLine.h"
+#include "dictionary/AtomicFile.h"
+#include "dictionary/FileBytes.h"
+#include "dictionary/IniEncoding.h"
+#include "dictionary/IniInteger.h"
+#include "dictionary/IniLine.h"
 
 #include <optional>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "IniLine.h"
+#include "dictionary/IniLine.h"
 
 namespace lexenta {
 namespace {

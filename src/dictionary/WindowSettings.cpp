@@ -1,6 +1,6 @@
-#include "WindowSettings.h"
+#include "dictionary/WindowSettings.h"
 
-#include "IniFile.h"
+#include "dictionary/IniFile.h"
 
 namespace lexenta {
 namespace {

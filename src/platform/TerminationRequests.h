@@ -5,7 +5,9 @@
 namespace lexenta {
 
 // Turns the system's requests to end the program (termination signals) and the session manager's
-// request to store what must survive the session into signals on the GUI thread.
+// request to store what must survive the session into signals on the GUI thread. A second
+// termination signal, while the end the first one asked for has not come, ends the process at
+// once: an orderly end can hang (a save to a network folder that stopped answering).
 class TerminationRequests : public QObject {
     Q_OBJECT
 public:

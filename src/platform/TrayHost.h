@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-#include <memory>
-
 namespace lexenta {
 
 // The notification area the tray icon lives in. It may start after the program, or go away and
@@ -14,9 +12,6 @@ public:
     using QObject::QObject;
 
     virtual bool Available() const = 0;
-
-    // The platform's implementation for the running display.
-    static std::unique_ptr<TrayHost> Create(QObject* parent = nullptr);
 
 signals:
     void AvailabilityChanged(bool available);

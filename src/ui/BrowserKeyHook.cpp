@@ -1,6 +1,6 @@
-#include "BrowserKeyHook.h"
+#include "ui/BrowserKeyHook.h"
 
-#include "WebBrowserView.h"
+#include "platform/WebBrowserView.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "DesignFont.h"
+#include "ui/DesignFont.h"
 
 namespace lexenta {
 

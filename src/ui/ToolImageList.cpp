@@ -1,4 +1,4 @@
-#include "ToolImageList.h"
+#include "ui/ToolImageList.h"
 
 namespace lexenta {
 

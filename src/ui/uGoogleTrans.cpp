@@ -1,9 +1,9 @@
-#include "uGoogleTrans.h"
+#include "ui/uGoogleTrans.h"
 
-#include "DesignFont.h"
-#include "ToolImageList.h"
-#include "WebBrowserView.h"
-#include "WindowActivation.h"
+#include "platform/WebBrowserView.h"
+#include "platform/WindowActivation.h"
+#include "ui/DesignFont.h"
+#include "ui/ToolImageList.h"
 #include "ui_uGoogleTrans.h"
 
 namespace lexenta {

@@ -1,16 +1,16 @@
-#include "uMain.h"
+#include "ui/uMain.h"
 
-#include "BrowserKeyHook.h"
-#include "DesignFont.h"
-#include "ExceptionReport.h"
-#include "GlobalHotkey.h"
-#include "ProgramFile.h"
-#include "TaskBar.h"
-#include "WebEngineBrowserView.h"
-#include "WindowActivation.h"
-#include "WindowSettings.h"
-#include "uAbout.h"
-#include "uGoogleTrans.h"
+#include "dictionary/WindowSettings.h"
+#include "platform/ExceptionReport.h"
+#include "platform/GlobalHotkey.h"
+#include "platform/ProgramFile.h"
+#include "platform/TaskBar.h"
+#include "platform/WebBrowserView.h"
+#include "platform/WindowActivation.h"
+#include "ui/BrowserKeyHook.h"
+#include "ui/DesignFont.h"
+#include "ui/uAbout.h"
+#include "ui/uGoogleTrans.h"
 #include "ui_uMain.h"
 
 #include <QApplication>
@@ -24,16 +24,6 @@
 namespace lexenta {
 
 TfrmMain* frmMain = nullptr;
-
-TfrmMain::Services TfrmMain::DefaultServices()
-{
-    return {
-        CreateWebBrowserView,
-        GlobalHotkey::Create(),
-        TrayHost::Create(),
-        SettingsPathFor(ProgramFilePath()),
-    };
-}
 
 TfrmMain::TfrmMain(Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -108,7 +98,7 @@ void TfrmMain::BuildTrayMenu()
     trayLexenta_->setContextMenu(pmnuTray_);
     trayLexenta_->show();
     connect(services_.trayHost.get(), &TrayHost::AvailabilityChanged, this,
-            [this](bool available) { ReportingExceptions([&] { TrayHostChanged(available); }); });
+            [this] { ReportingExceptions([&] { WayBackChanged(); }); });
 }
 
 void TfrmMain::SelectDic(DictionaryIndex index)
@@ -132,9 +122,11 @@ void TfrmMain::SaveSettings()
 void TfrmMain::FormCreate()
 {
     hotKeyAtom_ = services_.hotkey->AddAtom(QStringLiteral("LexentaKey"));
-    hotKeyRegistered_ = services_.hotkey->Register(hotKeyAtom_, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D);
+    services_.hotkey->Register(hotKeyAtom_, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D);
     connect(services_.hotkey.get(), &GlobalHotkey::HotKeyPressed, this,
             [this](quint32 id, quint32 timestamp) { ReportingExceptions([&] { WMHotKey(id, timestamp); }); });
+    connect(services_.hotkey.get(), &GlobalHotkey::AvailabilityChanged, this,
+            [this] { ReportingExceptions([&] { WayBackChanged(); }); });
 }
 
 void TfrmMain::WMHotKey(quint32 id, quint32 timestamp)
@@ -155,13 +147,13 @@ void TfrmMain::FormActivate()
 
 bool TfrmMain::Reachable() const
 {
-    return hotKeyRegistered_ || services_.trayHost->Available();
+    return services_.hotkey->Available() || services_.trayHost->Available();
 }
 
-void TfrmMain::TrayHostChanged(bool)
+void TfrmMain::WayBackChanged()
 {
-    // The toolkit moves the icon into a new tray by itself; a window hidden in a tray that went
-    // away, with no hotkey to call it back, comes back on its own.
+    // The toolkit moves the icon into a new tray by itself; a window hidden where neither the tray
+    // nor the hotkey can call it back any more comes back on its own.
     if (!Reachable() && !isVisible() && !closeAllowed_)
         BringToFront(this, 0);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DictionarySelector.h"
-#include "GlobalHotkey.h"
-#include "TrayHost.h"
-#include "ToolImageList.h"
+#include "dictionary/DictionarySelector.h"
+#include "platform/GlobalHotkey.h"
+#include "platform/TrayHost.h"
+#include "ui/ToolImageList.h"
 
 #include <QWidget>
 
@@ -37,7 +37,6 @@ public:
         std::unique_ptr<TrayHost> trayHost;
         std::filesystem::path settingsFile;
     };
-    static Services DefaultServices();
 
     explicit TfrmMain(Services services, QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -57,7 +56,7 @@ public:
     void SaveForSessionEnd();
 
     bool CloseAllowed() const { return closeAllowed_; }
-    bool HotKeyRegistered() const { return hotKeyRegistered_; }
+    bool HotKeyRegistered() const { return services_.hotkey->Available(); }
     quint32 HotKeyAtom() const { return hotKeyAtom_; }
 
     WebBrowserView* webDic() const { return webDic_; }
@@ -83,7 +82,7 @@ private:
     void WMHotKey(quint32 id, quint32 timestamp);
     bool Reachable() const;
     void SaveWithoutAsking();
-    void TrayHostChanged(bool available);
+    void WayBackChanged();
 
     void sbtnGoogleTransClick();
     void sbtnAboutClick();
@@ -101,7 +100,6 @@ private:
     QMenu* pmnuTray_ = nullptr;
     BrowserKeyHook* appMessage_ = nullptr;
     bool closeAllowed_ = false;
-    bool hotKeyRegistered_ = false;
     quint32 hotKeyAtom_ = 0;
 };
 

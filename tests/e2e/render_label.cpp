@@ -1,6 +1,6 @@
 // Draws a label the way the About box draws its version line, so that a test can compare what the
 // real program shows on screen with the text it should show. Usage: render_label TEXT OUTPUT.png
-#include "DesignFont.h"
+#include "ui/DesignFont.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Settings files come from disk, written by any version of the program or by hand: whatever their
 // bytes, reading and rewriting them must neither crash nor hang, and what was written reads back.
-#include "IniFile.h"
-#include "WindowSettings.h"
+#include "dictionary/IniFile.h"
+#include "dictionary/WindowSettings.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "BrowserKeyHook.h"
 #include "Fakes.h"
+#include "ui/BrowserKeyHook.h"
 
 #include <QApplication>
 #include <QKeyEvent>

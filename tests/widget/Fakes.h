@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GlobalHotkey.h"
-#include "TrayHost.h"
-#include "WebBrowserView.h"
+#include "platform/GlobalHotkey.h"
+#include "platform/TrayHost.h"
+#include "platform/WebBrowserView.h"
 
 #include <QKeyEvent>
 #include <QString>
@@ -72,8 +72,14 @@ public:
         return available_;
     }
     void Unregister() override {}
+    bool Available() const override { return available_; }
 
     void Press(quint32 id) { emit HotKeyPressed(id, 0); }
+    void Change(bool available)
+    {
+        available_ = available;
+        emit AvailabilityChanged(available);
+    }
 
 private:
     EventLog* log_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fakes.h"
-#include "uMain.h"
+#include "ui/uMain.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
 #include "MessageBoxCatcher.h"
-#include "ProgramFile.h"
-#include "WebBrowserView.h"
+#include "platform/ProgramFile.h"
+#include "platform/WebBrowserView.h"
 
 #include <QAction>
 #include <QFrame>
@@ -241,6 +241,37 @@ TEST_F(MainWindowClosing, WithTheHotkeyALostTrayLeavesTheWindowHidden)
     window->close();
     trayHost_->Change(false);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowClosing, AWindowHiddenBehindAHotkeyThatIsLostComesBackWithoutATray)
+{
+    CreateWindow(/*hotkeyAvailable=*/true, /*trayAvailable=*/false);
+    window->show();
+    window->close();
+    ASSERT_FALSE(window->isVisible());
+    hotkey_->Change(false);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowClosing, TheCloseRuleAsksWhetherTheHotkeyWorksNow)
+{
+    CreateWindow(/*hotkeyAvailable=*/true, /*trayAvailable=*/false);
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    hotkey_->Change(false);
+    EXPECT_TRUE(window->close()) << "nothing could bring a hidden window back";
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(MainWindowClosing, AHotkeyThatComesBackLetsCloseHideAgain)
+{
+    CreateWindow(/*hotkeyAvailable=*/false, /*trayAvailable=*/false);
+    QSignalSpy closed(window.get(), &TfrmMain::Closed);
+    window->show();
+    hotkey_->Change(true);
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(closed.count(), 0);
 }
 
 TEST_F(MainWindowClosing, AFailedSaveIsReportedAndTheNextCloseTriesAgain)

@@ -1,8 +1,8 @@
 #include "Fakes.h"
 #include "MainWindowFixture.h"
-#include "ProgramFile.h"
-#include "uAbout.h"
-#include "uGoogleTrans.h"
+#include "platform/ProgramFile.h"
+#include "ui/uAbout.h"
+#include "ui/uGoogleTrans.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "ExceptionReport.h"
-#include "ProgramFile.h"
+#include "platform/ExceptionReport.h"
+#include "platform/ProgramFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "DisplayDriver.h"
-#include "GlobalHotkey.h"
+#include "platform/x11/GlobalHotkeyX11.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -22,7 +22,7 @@ constexpr uint16_t kLockCombinations[] = {0, XCB_MOD_MASK_LOCK, kNumLockBit, kNu
 class GlobalHotkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hotkey_ = GlobalHotkey::Create();
+        hotkey_ = CreateGlobalHotkeyX11();
         pressed_ = std::make_unique<QSignalSpy>(hotkey_.get(), &GlobalHotkey::HotKeyPressed);
     }
 
@@ -142,6 +142,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"RussianOnly", "ru", {}, 0, kKeyD},
                       LayoutCase{"Dvorak", "us", "dvorak", 0, 43}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A new layout that puts D on a key another program holds leaves nothing grabbed; the loss is
+// reported, and so is the return once a later layout frees the key again.
+TEST_F(GlobalHotkeyTest, ReportsALayoutChangeThatCostsItTheKey) {
+    constexpr xcb_keycode_t kDvorakD = 43;
+    ASSERT_TRUE(RegisterCtrlShiftD());
+    ASSERT_TRUE(hotkey_->Available());
+    QSignalSpy changes(hotkey_.get(), &GlobalHotkey::AvailabilityChanged);
+    ASSERT_TRUE(display_.Other().HoldKey(kCtrlShift, kDvorakD));
+
+    ASSERT_TRUE(display_.SetLayout("us", "dvorak"));
+    ASSERT_TRUE(DisplayDriver::WaitUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_FALSE(hotkey_->Available());
+    EXPECT_EQ(changes.takeFirst().at(0).toBool(), false);
+    EXPECT_EQ(FiredFor(QString("ctrl+shift+%1").arg(kDvorakD)), 0);
+
+    display_.Other().Release();
+    ASSERT_TRUE(display_.SetLayout("us"));
+    ASSERT_TRUE(DisplayDriver::WaitUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_TRUE(hotkey_->Available());
+    EXPECT_EQ(changes.takeFirst().at(0).toBool(), true);
+    EXPECT_EQ(FiredFor("ctrl+shift+d"), 1);
+}
 
 // What a second copy of the program gets from Register, as its own process and display client.
 QString SecondCopyRegisters(const QString& platform = "xcb") {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TaskBar.h"
+#include "platform/TaskBar.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,5 +1,5 @@
 #include "DisplayDriver.h"
-#include "TrayHost.h"
+#include "platform/x11/TrayHostX11.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(TrayHostTest, FollowsTheHostComingAndGoing) {
-    const auto host = TrayHost::Create();
+    const auto host = CreateTrayHostX11();
     QSignalSpy changes(host.get(), &TrayHost::AvailabilityChanged);
     EXPECT_FALSE(host->Available());
 
@@ -67,7 +67,7 @@ TEST_F(TrayHostTest, FollowsTheHostComingAndGoing) {
 TEST_F(TrayHostTest, KnowsAHostRunningBeforeIt) {
     StartTrayer();
     ASSERT_TRUE(display_.WaitUntil([this] { return TrayerOwnsTheTray(); }));
-    EXPECT_TRUE(TrayHost::Create()->Available());
+    EXPECT_TRUE(CreateTrayHostX11()->Available());
 }
 
 // Qt embeds an icon shown while there was no tray as soon as one starts: no second show needed.

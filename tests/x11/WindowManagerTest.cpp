@@ -1,8 +1,8 @@
 #include "DisplayDriver.h"
-#include "GlobalHotkey.h"
 #include "OtherProgram.h"
+#include "platform/x11/GlobalHotkeyX11.h"
+#include "platform/WindowActivation.h"
 #include "ResidentWindow.h"
-#include "WindowActivation.h"
 
 #include <QTest>
 
@@ -69,7 +69,7 @@ protected:
 
     DisplayDriver display_;
     ResidentWindow window_;
-    std::unique_ptr<GlobalHotkey> hotkey_ = GlobalHotkey::Create();
+    std::unique_ptr<GlobalHotkey> hotkey_ = CreateGlobalHotkeyX11();
     OtherProgram other_;
 };
 

@@ -1,4 +1,4 @@
-#include "GlobalHotkey.h"
+#include "platform/x11/GlobalHotkeyX11.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@ namespace {
 
 // The second copy of the program in the two-clients tests: one attempt to take the hotkey.
 int RegisterHotkeyOnce() {
-    const auto hotkey = lexenta::GlobalHotkey::Create();
+    const auto hotkey = lexenta::CreateGlobalHotkeyX11();
     const bool registered = hotkey->Register(1, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D);
     std::puts(registered ? "registered" : "refused");
     return 0;

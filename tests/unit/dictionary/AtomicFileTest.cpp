@@ -1,8 +1,8 @@
-#include "AtomicFile.h"
-#include "IniFile.h"
+#include "dictionary/AtomicFile.h"
+#include "dictionary/IniFile.h"
+#include "dictionary/WindowSettings.h"
 #include "IsolatedProcess.h"
 #include "TestFiles.h"
-#include "WindowSettings.h"
 
 #include <gtest/gtest.h>
 

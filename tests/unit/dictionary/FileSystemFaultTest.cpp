@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "dictionary/IniFile.h"
+#include "dictionary/WindowSettings.h"
 #include "IsolatedProcess.h"
 #include "TestFiles.h"
-#include "WindowSettings.h"
 
 #include <gtest/gtest.h>
 

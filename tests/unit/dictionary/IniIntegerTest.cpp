@@ -1,4 +1,4 @@
-#include "IniInteger.h"
+#include "dictionary/IniInteger.h"
 
 #include <gtest/gtest.h>
 

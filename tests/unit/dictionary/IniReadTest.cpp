@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "dictionary/IniFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

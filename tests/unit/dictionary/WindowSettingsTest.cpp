@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "dictionary/IniFile.h"
+#include "dictionary/WindowSettings.h"
 #include "TestFiles.h"
-#include "WindowSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "dictionary/WindowSettings.h"
 #include "SaveLoopProcess.h"
 #include "TestFiles.h"
-#include "WindowSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowSettings.h"
+#include "dictionary/WindowSettings.h"
 
 #include <chrono>
 #include <filesystem>

@@ -5,8 +5,8 @@
 //
 // One byte on standard output says the first save is about to start.
 
-#include "IniFile.h"
-#include "WindowSettings.h"
+#include "dictionary/IniFile.h"
+#include "dictionary/WindowSettings.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // The record as the file stores it, written out here word by word rather than through the
 // program's own layout header, so that a change to the stored format fails these tests.
 
-#include "VersionRecord.h"
+#include "platform/VersionRecord.h"
 
 #include <cstddef>
 #include <cstdint>

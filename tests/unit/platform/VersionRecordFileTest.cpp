@@ -1,8 +1,8 @@
 // A program built with the record, and copies of it that objcopy and truncation changed the way a
 // packager or a damaged download would.
 
+#include "platform/VersionRecord.h"
 #include "TemporaryFolder.h"
-#include "VersionRecord.h"
 #include "VersionRecordEncoding.h"
 
 #include <gtest/gtest.h>

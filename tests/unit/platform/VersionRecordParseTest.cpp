@@ -1,8 +1,8 @@
 // Hand-built ELF files, intact and damaged one field at a time, read both from memory and from disk.
 
 #include "ElfImage.h"
+#include "platform/VersionRecord.h"
 #include "TemporaryFolder.h"
-#include "VersionRecord.h"
 #include "VersionRecordEncoding.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "VersionRecord.h"
+#include "platform/VersionRecord.h"
 
 #include <gtest/gtest.h>
 

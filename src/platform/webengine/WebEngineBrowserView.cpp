@@ -1,6 +1,6 @@
-#include "WebEngineBrowserView.h"
+#include "platform/webengine/WebEngineBrowserView.h"
 
-#include "GuardedWebPage.h"
+#include "platform/webengine/GuardedWebPage.h"
 
 #include <QVBoxLayout>
 #include <QWebEnginePage>

@@ -1,4 +1,4 @@
-#include "TaskBar.h"
+#include "platform/TaskBar.h"
 
 namespace lexenta {
 

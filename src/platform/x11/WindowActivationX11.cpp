@@ -1,6 +1,6 @@
-#include "WindowActivation.h"
+#include "platform/WindowActivation.h"
 
-#include "XcbConnection.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <QWidget>
 

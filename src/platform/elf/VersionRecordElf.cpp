@@ -3,8 +3,8 @@
 // use; only the few bytes needed are read, so a damaged or hostile file costs neither a large
 // allocation nor a read of the whole program.
 
-#include "VersionRecord.h"
-#include "VersionRecordFormat.h"
+#include "platform/elf/VersionRecordFormat.h"
+#include "platform/VersionRecord.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,10 @@
-#include "TerminationRequests.h"
+#include "platform/TerminationRequests.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,11 +15,25 @@ namespace {
 
 // Written by the signal handler, read on the GUI thread: the only async-signal-safe way across.
 int signalPipe[2] = {-1, -1};
+std::atomic<bool> terminationRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler may only touch lock-free atomics");
 
-void OnTerminationSignal(int)
+void OnTerminationSignal(int signalNumber)
 {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
+    // The handler interrupts code that may be about to read errno.
+    const int savedErrno = errno;
+    if (terminationRequested.exchange(true)) {
+        // The signal's own default action ends the process as soon as the handler returns.
+        struct sigaction defaultAction {};
+        defaultAction.sa_handler = SIG_DFL;
+        sigemptyset(&defaultAction.sa_mask);
+        sigaction(signalNumber, &defaultAction, nullptr);
+        raise(signalNumber);
+    } else {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
+    }
+    errno = savedErrno;
 }
 
 }  // namespace

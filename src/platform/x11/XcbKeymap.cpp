@@ -1,4 +1,4 @@
-#include "XcbKeymap.h"
+#include "platform/x11/XcbKeymap.h"
 
 #include <X11/keysym.h>
 

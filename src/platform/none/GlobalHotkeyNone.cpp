@@ -1,9 +1,8 @@
-#include "GlobalHotkey.h"
+#include "platform/none/GlobalHotkeyNone.h"
 
 namespace lexenta {
 namespace {
 
-// Platforms without a global key service: the hotkey is never claimed, so it never fires.
 class GlobalHotkeyNone final : public GlobalHotkey {
 public:
     using GlobalHotkey::GlobalHotkey;
@@ -11,11 +10,13 @@ public:
     quint32 AddAtom(const QString&) override { return 0; }
     bool Register(quint32, Qt::KeyboardModifiers, Qt::Key) override { return false; }
     void Unregister() override {}
+    bool Available() const override { return false; }
 };
 
 }  // namespace
 
-std::unique_ptr<GlobalHotkey> GlobalHotkey::Create(QObject* parent) {
+std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyNone(QObject* parent)
+{
     return std::make_unique<GlobalHotkeyNone>(parent);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WebBrowserView.h"
+#include "platform/WebBrowserView.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
-#include "GuardedWebPage.h"
+#include "platform/webengine/GuardedWebPage.h"
 
-#include "ShellOpen.h"
+#include "platform/ShellOpen.h"
 
 #include <QCoreApplication>
 #include <QWebEngineDownloadRequest>

@@ -1,6 +1,6 @@
-#include "TrayHost.h"
+#include "platform/x11/TrayHostX11.h"
 
-#include "XcbConnection.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -89,7 +89,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TrayHost> TrayHost::Create(QObject* parent) {
+std::unique_ptr<TrayHost> CreateTrayHostX11(QObject* parent) {
     return std::make_unique<TrayHostX11>(parent);
 }
 

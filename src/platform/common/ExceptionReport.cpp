@@ -1,6 +1,6 @@
-#include "ExceptionReport.h"
+#include "platform/ExceptionReport.h"
 
-#include "ProgramFile.h"
+#include "platform/ProgramFile.h"
 
 #include <QMessageBox>
 

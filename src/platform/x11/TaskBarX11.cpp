@@ -1,6 +1,6 @@
-#include "TaskBar.h"
+#include "platform/TaskBar.h"
 
-#include "XcbConnection.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <QWidget>
 

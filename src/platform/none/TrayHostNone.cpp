@@ -1,9 +1,8 @@
-#include "TrayHost.h"
+#include "platform/none/TrayHostNone.h"
 
 namespace lexenta {
 namespace {
 
-// Platforms where we do not watch for the notification area: it is never reported.
 class TrayHostNone final : public TrayHost {
 public:
     using TrayHost::TrayHost;
@@ -13,7 +12,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<TrayHost> TrayHost::Create(QObject* parent) {
+std::unique_ptr<TrayHost> CreateTrayHostNone(QObject* parent)
+{
     return std::make_unique<TrayHostNone>(parent);
 }
 

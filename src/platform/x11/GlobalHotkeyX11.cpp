@@ -1,7 +1,7 @@
-#include "GlobalHotkey.h"
+#include "platform/x11/GlobalHotkeyX11.h"
 
-#include "XcbConnection.h"
-#include "XcbKeymap.h"
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbKeymap.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -35,7 +35,8 @@ public:
     }
 
     ~GlobalHotkeyX11() override {
-        Unregister();
+        // Nobody is told of a loss that comes with the end of the hotkey itself.
+        Ungrab();
         if (connection_)
             QCoreApplication::instance()->removeNativeEventFilter(this);
     }
@@ -55,6 +56,7 @@ public:
             return false;
         id_ = id;
         registered_ = true;
+        ReportAvailability();
         return true;
     }
 
@@ -63,7 +65,10 @@ public:
             return;
         Ungrab();
         registered_ = false;
+        ReportAvailability();
     }
+
+    bool Available() const override { return !grabbedModifiers_.empty(); }
 
 private:
     // Qt selects these for its own keymap already; selecting them again only for the kinds we
@@ -114,6 +119,8 @@ private:
     }
 
     void Ungrab() {
+        if (grabbedModifiers_.empty())
+            return;
         for (const uint16_t combination : grabbedModifiers_)
             xcb_ungrab_key(connection_, keycode_, root_, combination);
         grabbedModifiers_.clear();
@@ -132,6 +139,14 @@ private:
         Ungrab();
         if (keycode != 0)
             Grab(keycode, lockModifiers);
+        ReportAvailability();
+    }
+
+    void ReportAvailability() {
+        if (Available() == reportedAvailable_)
+            return;
+        reportedAvailable_ = Available();
+        emit AvailabilityChanged(reportedAvailable_);
     }
 
     bool IsKeymapChange(const xcb_generic_event_t* event) const {
@@ -180,11 +195,12 @@ private:
     xcb_keycode_t keycode_ = 0;
     std::vector<uint16_t> grabbedModifiers_;
     bool registered_ = false;
+    bool reportedAvailable_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<GlobalHotkey> GlobalHotkey::Create(QObject* parent) {
+std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyX11(QObject* parent) {
     return std::make_unique<GlobalHotkeyX11>(parent);
 }
 
