@@ -38,8 +38,10 @@ def start_server():
 
 
 def wait_for_window_manager(environment):
-    # openbox announces itself on the root window once it manages the screen.
-    for _ in range(200):
+    # openbox announces itself on the root window once it manages the screen; on a machine busy
+    # with other tests that can take a good while.
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
         check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=environment,
                                capture_output=True, text=True)
         if "window id" in check.stdout:
