@@ -52,10 +52,16 @@ std::u16string_view WithoutQuotes(std::u16string_view value)
     return quoted ? value.substr(1, value.size() - 2) : value;
 }
 
+std::string Utf8Of(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
 }  // namespace
 
 IniWriteError::IniWriteError(const std::filesystem::path& path)
-    : std::runtime_error("Unable to write to " + path.string())
+    : std::runtime_error("Unable to write to " + Utf8Of(path))
 {
 }
 

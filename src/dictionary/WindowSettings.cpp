@@ -15,7 +15,9 @@ constexpr std::string_view kLastDicKey = "LastDic";
 
 std::filesystem::path SettingsPathFor(const std::filesystem::path& programFile)
 {
-    return std::filesystem::path(programFile.native() + ".ini");
+    std::filesystem::path settings = programFile;
+    settings += ".ini";
+    return settings;
 }
 
 WindowSettings ReadWindowSettings(const std::filesystem::path& settingsFile)

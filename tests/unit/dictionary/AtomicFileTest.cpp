@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <ostream>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,122 @@ TEST(AtomicFileTest, KeepsPermissionBits)
     ASSERT_TRUE(ReplaceFileAtomically(folder / "a.ini", "new"));
     EXPECT_EQ(PermissionBits(folder / "a.ini"), 0604u);
 }
+
+struct OwnerCase {
+    std::string name;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OwnerKeptTest : public ::testing::TestWithParam<OwnerCase> {};
+
+// Root saving someone else's settings (an administrator, a service started as root) must not take
+// the file from its owner, who could then no longer save it.
+TEST_P(OwnerKeptTest, SaveAsRootKeepsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make files that belong to somebody else";
+    const OwnerCase& c = GetParam();
+    TemporaryFolder folder;
+    const fs::path settings = folder / "Lexenta.ini";
+    WriteBytes(settings, kOldContent);
+    ASSERT_EQ(::chown(settings.c_str(), c.uid, c.gid), 0);
+    ASSERT_EQ(::chmod(settings.c_str(), c.mode), 0);
+
+    WriteWindowSettings(settings, WindowSettings{10, 20, 4});
+
+    struct stat info {};
+    ASSERT_EQ(::stat(settings.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, c.uid);
+    EXPECT_EQ(info.st_gid, c.gid);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    EXPECT_EQ(ReadBytes(settings), "[FormPos]\nLeft=10\nTop=20\n; mine\n[Dic]\nLastDic=4\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, OwnerKeptTest,
+                         ::testing::Values(OwnerCase{"OtherUserAndGroup", 65534, 65534, 0640},
+                                           OwnerCase{"OtherUserRootGroup", 65534, 0, 0604},
+                                           OwnerCase{"RootUserOtherGroup", 0, 65534, 0660}),
+                         [](const ::testing::TestParamInfo<OwnerCase>& info) { return info.param.name; });
+
+// The changes that inotify reports on the old file while `save` runs, as a list of event names;
+// a refused save must show none of them, and neither may the probe of a save that goes ahead.
+std::string WritesSeenDuring(const fs::path& file, const std::function<void()>& save)
+{
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watcher < 0 || ::inotify_add_watch(watcher, file.c_str(), IN_MODIFY | IN_CLOSE_WRITE) < 0)
+        return "cannot watch " + file.string();
+    save();
+    std::string seen;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t count; (count = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < count;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->mask & IN_MODIFY)
+                seen += "IN_MODIFY ";
+            if (event->mask & IN_CLOSE_WRITE)
+                seen += "IN_CLOSE_WRITE ";
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watcher);
+    return seen;
+}
+
+struct WatchedSaveCase {
+    std::string name;
+    bool asOrdinaryUser;
+    mode_t folderMode;
+    mode_t fileMode;
+    bool saves;
+};
+
+void PrintTo(const WatchedSaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WatchedSaveTest : public ::testing::TestWithParam<WatchedSaveCase> {};
+
+TEST_P(WatchedSaveTest, OldFileSeesNoWriteThatDidNotHappen)
+{
+    const WatchedSaveCase& c = GetParam();
+    TemporaryFolder folder;
+    const fs::path settings = folder / "Lexenta.ini";
+    const std::string report = test::RunInChild([&](ChildReport& child) {
+        if (c.asOrdinaryUser && !test::BecomeOrdinaryUser(folder.Path(), child))
+            return;
+        WriteBytes(settings, kOldContent);
+        fs::permissions(settings, static_cast<fs::perms>(c.fileMode));
+        fs::permissions(folder.Path(), static_cast<fs::perms>(c.folderMode));
+        bool saved = false;
+        const std::string seen = WritesSeenDuring(settings, [&] {
+            try {
+                WriteWindowSettings(settings, WindowSettings{7, 8, 9});
+                saved = true;
+            } catch (const IniWriteError&) {
+            }
+        });
+        child.Expect(saved == c.saves, saved ? "the save went ahead" : "the save was refused");
+        child.Expect(seen.empty(), "the old file saw: " + seen);
+        child.Expect((ReadBytes(settings) == kOldContent) != c.saves, "the file holds: " + ReadBytes(settings));
+    });
+    EXPECT_EQ(report, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, WatchedSaveTest,
+    ::testing::Values(WatchedSaveCase{"RefusedForAReadOnlyFolder", true, 0555, 0644, false},
+                      WatchedSaveCase{"RefusedForAReadOnlyFile", true, 0755, 0444, false},
+                      WatchedSaveCase{"RefusedForAReadOnlyFileEvenToRoot", false, 0755, 0444, false},
+                      WatchedSaveCase{"ThatGoesAhead", true, 0755, 0644, true}),
+    [](const ::testing::TestParamInfo<WatchedSaveCase>& info) { return info.param.name; });
 
 struct LinkCase {
     std::string name;

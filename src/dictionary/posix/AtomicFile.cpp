@@ -44,17 +44,15 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// A rename slips past a read-only file, so the file's own write permission is asked for first.
+// A rename slips past a read-only file, so the file's own write permission is asked for first: of
+// the system's access check, since an open for writing would look like a write to file watchers.
+// Root passes any access check, but a file that nobody may write is read-only for root too.
 // Anything but a regular file is left alone.
 bool MayReplace(const std::filesystem::path& target, const struct stat& info)
 {
-    if (!S_ISREG(info.st_mode))
+    if (!S_ISREG(info.st_mode) || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 std::string TemporaryPrefix(const std::filesystem::path& target)
@@ -67,8 +65,25 @@ struct TemporaryFile {
     int fd = -1;
 };
 
-// A new file beside `target`, with the target's permission bits, or the usual ones for a new file.
-std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, std::optional<mode_t> mode)
+// What a replacement keeps of the file it replaces.
+struct KeptIdentity {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
+
+// Root saving someone else's file hands the new one back to its owner and group. Anybody else can
+// give a file at most to a group of their own; what they cannot keep becomes theirs, as with any
+// program that saves by renaming.
+void KeepOwner(int fd, const KeptIdentity& kept)
+{
+    if (::fchown(fd, kept.owner, kept.group) != 0)
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), kept.group));
+}
+
+// A new file beside `target`, with the target's owner and permission bits, or the usual ones for a
+// new file.
+std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, std::optional<KeptIdentity> kept)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -76,15 +91,20 @@ std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, s
         temporary.path = target;
         temporary.path.replace_filename(TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
                                         std::to_string(counter++));
-        temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+        const mode_t mode = kept ? kept->mode : 0666;
+        temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (temporary.fd < 0 && errno == EEXIST)
             continue;
         if (temporary.fd < 0)
             return std::nullopt;
-        if (mode && ::fchmod(temporary.fd, *mode) != 0) {
-            ::close(temporary.fd);
-            ::unlink(temporary.path.c_str());
-            return std::nullopt;
+        if (kept) {
+            KeepOwner(temporary.fd, *kept);
+            // After the change of owner, which clears the set-id bits.
+            if (::fchmod(temporary.fd, kept->mode) != 0) {
+                ::close(temporary.fd);
+                ::unlink(temporary.path.c_str());
+                return std::nullopt;
+            }
         }
         return temporary;
     }
@@ -128,17 +148,17 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
     if (!target)
         return false;
 
-    std::optional<mode_t> mode;
+    std::optional<KeptIdentity> kept;
     struct stat info {};
     if (::stat(target->c_str(), &info) == 0) {
         if (!MayReplace(*target, info))
             return false;
-        mode = info.st_mode & 07777;
+        kept = KeptIdentity{info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
     } else if (errno != ENOENT) {
         return false;
     }
 
-    auto temporary = CreateBeside(*target, mode);
+    auto temporary = CreateBeside(*target, kept);
     if (!temporary)
         return false;
     const bool flushed = WriteAll(temporary->fd, bytes) && ::fsync(temporary->fd) == 0;
