@@ -72,39 +72,52 @@ void AppendUtf16(std::u16string& out, char32_t cp)
     }
 }
 
-// One code point from the front of `utf8`; malformed input yields U+FFFD for its first byte.
-char32_t TakeUtf8CodePoint(std::string_view& utf8)
+// The number of continuation bytes a lead byte announces; none for a byte that starts nothing.
+std::size_t ContinuationCount(unsigned lead)
 {
-    const auto lead = static_cast<unsigned char>(utf8.front());
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        utf8.remove_prefix(1);
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 1;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 2;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 3;
+    return 0;
+}
+
+// One code point from the front of `units`, each holding a byte of UTF-8, taken off it. A broken
+// sequence gives U+FFFD and goes as Windows' conversion takes it: a lead byte with all the
+// continuation bytes that still lead to a valid character, or, when `units` end the whole text
+// before the sequence could, everything that is left.
+template <typename Unit>
+char32_t TakeUtf8CodePoint(std::basic_string_view<Unit>& units, bool endsTheText = true)
+{
+    const auto lead = static_cast<unsigned char>(units.front());
+    units.remove_prefix(1);
+    if (lead < 0x80)
         return lead;
+    const std::size_t count = ContinuationCount(lead);
+    if (count == 0)
+        return kReplacement;
+    if (units.size() < count && endsTheText) {
+        units = {};
+        return kReplacement;
     }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-        smallest = 0x10000;
-    }
-    bool valid = length > 0 && utf8.size() >= length;
-    for (std::size_t i = 1; valid && i < length; ++i) {
-        const auto next = static_cast<unsigned char>(utf8[i]);
-        valid = (next & 0xC0) == 0x80;
+    char32_t cp = lead & (count == 1 ? 0x1F : count == 2 ? 0x0F : 0x07);
+    for (std::size_t left = count; left > 0; --left) {
+        if (units.empty() || (static_cast<unsigned char>(units.front()) & 0xC0) != 0x80)
+            return kReplacement;
+        const auto next = static_cast<unsigned char>(units.front());
         cp = (cp << 6) | (next & 0x3F);
+        // Beyond U+10FFFF: the byte that shows it starts the next sequence.
+        if (left == 2 && cp >= (0x110000 >> 6))
+            return kReplacement;
+        units.remove_prefix(1);
+        const bool overlong = (left == 3 && cp < 0x10) || (left == 2 && cp < 0x20) || (left == 1 && cp < 0x80);
+        const bool surrogate = left == 2 && cp >= (0xD800 >> 6) && cp <= (0xDFFF >> 6);
+        if (overlong || surrogate)
+            return kReplacement;
     }
-    valid = valid && cp >= smallest && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    utf8.remove_prefix(valid ? length : 1);
-    return valid ? cp : kReplacement;
+    return cp;
 }
 
 }  // namespace
@@ -166,20 +179,47 @@ std::u16string ToIniUnits(std::string_view utf8, IniEncoding encoding)
     return units;
 }
 
-std::string FromIniUnits(std::u16string_view units, IniEncoding encoding)
+std::u16string FromIniUnits(std::u16string_view units, IniEncoding encoding, bool endsTheText)
+{
+    if (IsUtf16(encoding))
+        return std::u16string(units);
+    std::u16string utf16;
+    utf16.reserve(units.size());
+    while (!units.empty())
+        AppendUtf16(utf16, TakeUtf8CodePoint(units, endsTheText));
+    return utf16;
+}
+
+std::size_t IniReaderEnd(std::u16string_view units, IniEncoding encoding)
+{
+    if (IsUtf16(encoding))
+        return units.size();
+    // A sequence that runs past the end starts in the last three units. Conversion starts afresh
+    // after any ASCII byte, which no sequence takes in unless the text ends; a lead byte counts
+    // only where conversion meets it as one.
+    std::size_t from = units.size() < 4 ? 0 : units.size() - 4;
+    while (from > 0 && units[from - 1] >= 0x80)
+        --from;
+    std::u16string_view rest = units.substr(from);
+    while (!rest.empty()) {
+        const std::size_t at = units.size() - rest.size();
+        TakeUtf8CodePoint(rest);
+        if (rest.empty() && at + 1 + ContinuationCount(units[at]) > units.size() && units[at] >= 0x80)
+            return at + 1;
+    }
+    return units.size();
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16)
 {
     std::string utf8;
-    if (!IsUtf16(encoding)) {
-        for (char16_t unit : units)
-            utf8 += static_cast<char>(unit);
-        return utf8;
-    }
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
+    utf8.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t unit = utf16[i];
         const bool high = unit >= 0xD800 && unit <= 0xDBFF;
         const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            AppendUtf8(utf8, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+        if (high && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            AppendUtf8(utf8, 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
             ++i;
         } else {
             AppendUtf8(utf8, high || low ? kReplacement : unit);

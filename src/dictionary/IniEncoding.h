@@ -18,8 +18,22 @@ struct IniText {
 IniText DecodeIniBytes(std::string_view bytes);
 std::string EncodeIniBytes(const IniText& text);
 
-// Between UTF-8 and the code units of a file in `encoding`. Eight-bit files take bytes as they are.
+// UTF-8 text as code units of a file in `encoding`, for writing: eight-bit files take its bytes as
+// they are, UTF-16 files its characters.
 std::u16string ToIniUnits(std::string_view utf8, IniEncoding encoding);
-std::string FromIniUnits(std::u16string_view units, IniEncoding encoding);
+
+// The characters a Windows reader sees in code units of a file in `encoding`: the whole text, or a
+// part of it that `endsTheText` or not. Eight-bit files are UTF-8, as the desktop's text is (and
+// as Windows reads them in a program whose code page is UTF-8); Windows' own conversion puts one
+// U+FFFD for each broken sequence.
+std::u16string FromIniUnits(std::u16string_view units, IniEncoding encoding, bool endsTheText = true);
+
+// How far into `units` a Windows reader's lines reach. Every unit, except in an eight-bit file that
+// ends inside a UTF-8 sequence: Windows reads that sequence, with whatever follows its first byte,
+// as one U+FFFD, which the returned end stands for.
+std::size_t IniReaderEnd(std::u16string_view units, IniEncoding encoding);
+
+// UTF-16 as UTF-8, with U+FFFD for a surrogate without its other half.
+std::string Utf16ToUtf8(std::u16string_view utf16);
 
 }  // namespace lexenta

@@ -13,43 +13,28 @@ namespace lexenta {
 namespace {
 
 // Windows hands values over in a buffer of 2048 characters, one of them the terminator.
-constexpr std::size_t kMaxValueLength = 2047;
+constexpr std::size_t kValueBuffer = 2048;
+constexpr std::size_t kMaxValueLength = kValueBuffer - 1;
 
-// Where a key stands in its section, or where it would go.
+// Where a key stands in its section, or where it would go; offsets into the file's code units.
 struct KeyLocation {
-    std::optional<IniLine> header;   // the first section of the name
-    std::optional<IniLine> key;      // the first line of the key in that section
-    std::optional<IniLine> lastKey;  // the section's last key line, when the key is not there
+    std::optional<IniLine> header;      // the first section of the name
+    std::optional<IniLine> key;         // the first line of the key in that section
+    std::optional<IniLine> lastAssignment;  // the section's last "name=value" line, when the key is not there
 };
 
-KeyLocation Locate(std::u16string_view text, std::u16string_view section, std::u16string_view key)
-{
-    KeyLocation location;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const IniLine line = ParseIniLine(text, pos);
-        pos = line.next;
-        const auto name = text.substr(line.nameBegin, line.nameEnd - line.nameBegin);
-        if (line.kind == IniLineKind::Section) {
-            if (location.header)
-                break;
-            if (IniNamesMatch(name, section))
-                location.header = line;
-        } else if (line.kind == IniLineKind::Key && location.header) {
-            if (IniNamesMatch(name, key)) {
-                location.key = line;
-                break;
-            }
-            location.lastKey = line;
-        }
-    }
-    return location;
-}
-
+// One pair of quotes comes off, the way Windows copies a quoted value into its buffer: the text
+// behind the opening quote, cut to fit, loses its last character whenever all of it fitted.
 std::u16string_view WithoutQuotes(std::u16string_view value)
 {
     const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
                         value.back() == value.front();
-    return quoted ? value.substr(1, value.size() - 2) : value;
+    if (!quoted)
+        return value.substr(0, kMaxValueLength);
+    std::u16string_view copied = value.substr(1, kMaxValueLength);
+    if (value.size() - 1 <= kValueBuffer)
+        copied.remove_suffix(1);
+    return copied;
 }
 
 std::string Utf8Of(const std::filesystem::path& path)
@@ -73,6 +58,42 @@ struct IniFile::Impl {
 
     std::u16string Units(std::string_view utf8) const { return ToIniUnits(utf8, text.encoding); }
 
+    // The characters a Windows reader sees from `begin` to `end` of the file's code units.
+    std::u16string ReaderText(std::size_t begin, std::size_t end) const
+    {
+        const std::u16string_view units = std::u16string_view(text.units).substr(begin, end - begin);
+        return FromIniUnits(units, text.encoding, end == text.units.size());
+    }
+
+    KeyLocation Locate(std::string_view section, std::string_view key) const
+    {
+        const std::u16string wantedSection(IniName(FromIniUnits(Units(section), text.encoding)));
+        const std::u16string wantedKey(IniName(FromIniUnits(Units(key), text.encoding)));
+        const std::u16string_view units = std::u16string_view(text.units).substr(0, IniReaderEnd(text.units, text.encoding));
+        KeyLocation location;
+        for (std::size_t pos = 0; pos < units.size();) {
+            IniLine line = ParseIniLine(units, pos);
+            pos = line.next;
+            // What a reader's last line takes in reaches the file's end.
+            if (line.end == units.size())
+                line.end = line.next = text.units.size();
+            if (line.kind == IniLineKind::Section) {
+                if (location.header)
+                    break;
+                if (IniNamesMatch(ReaderText(line.nameBegin, line.nameEnd), wantedSection))
+                    location.header = line;
+            } else if (line.kind == IniLineKind::Key && location.header) {
+                if (IniNamesMatch(ReaderText(line.nameBegin, line.nameEnd), wantedKey)) {
+                    location.key = line;
+                    break;
+                }
+                if (line.hasEquals && units[line.first] != u';')
+                    location.lastAssignment = line;
+            }
+        }
+        return location;
+    }
+
     // Adds `content` as a line of its own after `line`, giving `line` an ending if it had none.
     void InsertLineAfter(const IniLine& line, std::u16string content)
     {
@@ -86,7 +107,9 @@ struct IniFile::Impl {
     void AppendSection(std::u16string section, std::u16string keyLine)
     {
         const std::u16string ending(LineEndingOf(text.units));
-        const bool endsWithLine = text.units.empty() || text.units.back() == u'\n' || text.units.back() == u'\r';
+        const std::size_t readerEnd = IniReaderEnd(text.units, text.encoding);
+        const bool endsWithLine =
+            readerEnd == 0 || (readerEnd == text.units.size() && (text.units.back() == u'\n' || text.units.back() == u'\r'));
         if (!endsWithLine)
             text.units += ending;
         text.units += u"[" + section + u"]" + ending + keyLine + ending;
@@ -114,13 +137,14 @@ const std::filesystem::path& IniFile::Path() const
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
-    const std::u16string_view text = impl_->text.units;
-    const KeyLocation location = Locate(text, impl_->Units(section), impl_->Units(key));
-    if (!location.key)
+    const KeyLocation location = impl_->Locate(section, key);
+    if (!location.key || !location.key->hasEquals)
         return std::string(defaultValue);
     const IniLine& line = *location.key;
-    const auto value = WithoutQuotes(TrimIniBlanks(text.substr(line.valueBegin, line.end - line.valueBegin)));
-    return FromIniUnits(value.substr(0, kMaxValueLength), impl_->text.encoding);
+    const std::u16string value = impl_->ReaderText(line.valueBegin, line.end);
+    // The value's text, as Windows keeps it: a string that ends at its first NUL.
+    const std::u16string_view trimmed = IniName(value);
+    return Utf16ToUtf8(WithoutQuotes(trimmed));
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const
@@ -130,18 +154,20 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::u16string sectionUnits = impl_->Units(section);
-    const std::u16string keyUnits = impl_->Units(key);
     const std::u16string valueUnits = impl_->Units(value);
-    const KeyLocation location = Locate(impl_->text.units, sectionUnits, keyUnits);
-    if (location.key) {
+    const KeyLocation location = impl_->Locate(section, key);
+    std::u16string& units = impl_->text.units;
+    if (location.key && location.key->hasEquals) {
         const IniLine& line = *location.key;
-        impl_->text.units.replace(line.valueBegin, line.end - line.valueBegin, valueUnits);
+        units.replace(line.valueBegin, line.end - line.valueBegin, valueUnits);
+    } else if (location.key) {
+        // A line of the key's name without '=' is what a Windows reader finds first: it gets the value.
+        units.replace(location.key->valueBegin, location.key->end - location.key->valueBegin, u"=" + valueUnits);
     } else if (location.header) {
-        impl_->InsertLineAfter(location.lastKey ? *location.lastKey : *location.header,
-                               keyUnits + u"=" + valueUnits);
+        impl_->InsertLineAfter(location.lastAssignment ? *location.lastAssignment : *location.header,
+                               impl_->Units(key) + u"=" + valueUnits);
     } else {
-        impl_->AppendSection(sectionUnits, keyUnits + u"=" + valueUnits);
+        impl_->AppendSection(impl_->Units(section), impl_->Units(key) + u"=" + valueUnits);
     }
 }
 

@@ -15,10 +15,12 @@ public:
 };
 
 // An INI (profile) file read whole on construction and written back in one step by UpdateFile().
-// Section and key names match without regard to ASCII case; values come back trimmed of blanks and
+// It is read as Windows' profile functions read it, so that both find the same value for a key:
+// section and key names match without regard to ASCII case; values come back trimmed of blanks and
 // of one pair of surrounding quotes, at most 2047 characters. A missing or unreadable file reads as
-// empty. Writing touches only the value of the key written (or adds the key, or the section), so
-// every other byte of the file, its encoding and its line endings stay as they were.
+// empty. Writing touches only the value of the key written (or adds the key, or the section) where
+// such a reader looks for it, so every other byte of the file, its encoding and its line endings
+// stay as they were.
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path path);

@@ -22,18 +22,25 @@ std::size_t BackOverBlanks(std::u16string_view text, std::size_t from, std::size
     return to;
 }
 
+// Windows keeps names as strings that end at their first NUL.
+std::size_t UpToNul(std::u16string_view text, std::size_t from, std::size_t to)
+{
+    const std::size_t nul = text.substr(0, to).find(u'\0', from);
+    return nul == std::u16string_view::npos ? to : nul;
+}
+
 }  // namespace
 
 bool IsIniBlank(char16_t unit)
 {
-    return unit == u' ' || unit == u'\t';
+    return unit == u' ' || (unit >= u'\t' && unit <= u'\r') || unit == u'\x1a';
 }
 
-std::u16string_view TrimIniBlanks(std::u16string_view text)
+std::u16string_view IniName(std::u16string_view text)
 {
     const std::size_t begin = SkipBlanks(text, 0, text.size());
     const std::size_t end = BackOverBlanks(text, begin, text.size());
-    return text.substr(begin, end - begin);
+    return text.substr(begin, UpToNul(text, begin, end) - begin);
 }
 
 bool IniNamesMatch(std::u16string_view a, std::u16string_view b)
@@ -59,24 +66,27 @@ IniLine ParseIniLine(std::u16string_view text, std::size_t begin)
         line.next += crlf ? 2 : 1;
     }
 
-    const std::size_t first = SkipBlanks(text, line.begin, line.end);
-    if (first == line.end || text[first] == u';')
+    line.first = SkipBlanks(text, line.begin, line.end);
+    const std::size_t last = BackOverBlanks(text, line.first, line.end);
+    if (line.first == last)
         return line;
-    if (text[first] == u'[') {
-        const std::size_t close = text.substr(0, line.end).find(u']', first + 1);
-        const std::size_t nameLimit = close == std::u16string_view::npos ? line.end : close;
+    const std::u16string_view content = text.substr(line.first, last - line.first);
+    const std::size_t closeInLine = content.rfind(u']');
+    if (content.front() == u'[' && closeInLine != std::u16string_view::npos) {
+        const std::size_t close = line.first + closeInLine;
         line.kind = IniLineKind::Section;
-        line.nameBegin = SkipBlanks(text, first + 1, nameLimit);
-        line.nameEnd = BackOverBlanks(text, line.nameBegin, nameLimit);
+        line.nameBegin = SkipBlanks(text, line.first + 1, close);
+        line.nameEnd = UpToNul(text, line.nameBegin, BackOverBlanks(text, line.nameBegin, close));
         return line;
     }
-    const std::size_t equals = text.substr(0, line.end).find(u'=', first);
-    if (equals == std::u16string_view::npos)
-        return line;
     line.kind = IniLineKind::Key;
-    line.nameBegin = first;
-    line.nameEnd = BackOverBlanks(text, first, equals);
-    line.valueBegin = equals + 1;
+    line.nameBegin = line.first;
+    const std::size_t equalsInLine = content.find(u'=');
+    line.hasEquals = equalsInLine != std::u16string_view::npos;
+    const std::size_t equals = line.first + equalsInLine;
+    const std::size_t nameLimit = line.hasEquals ? equals : last;
+    line.nameEnd = UpToNul(text, line.nameBegin, BackOverBlanks(text, line.nameBegin, nameLimit));
+    line.valueBegin = line.hasEquals ? equals + 1 : line.end;
     return line;
 }
 

@@ -24,7 +24,7 @@ void PrintTo(const IntegerCase& c, std::ostream* out)
 
 class IniTextToIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(IniTextToIntegerTest, FollowsTheProfileIntegerRule)
+TEST_P(IniTextToIntegerTest, FollowsTheSettingsFileIntegerRule)
 {
     const IntegerCase& c = GetParam();
     EXPECT_EQ(IniTextToInteger(c.text, c.defaultValue), c.expected);

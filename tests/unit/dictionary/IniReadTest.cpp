@@ -43,6 +43,16 @@ TEST_P(IniReadTest, FindsTheValueTheWindowsRulesGive)
 
 const std::string kLongValue(3000, 'v');
 
+std::string Repeated(std::string_view text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+const std::string kLongKorean = Repeated("\xED\x95\x9C", 2100);
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, IniReadTest,
     ::testing::Values(
@@ -59,17 +69,52 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LongValueCutTo2047", "[S]\nk=" + kLongValue + "\n", "S", "k", kLongValue.substr(0, 2047)},
         ReadCase{"QuotesRemovedBeforeTheCut", "[S]\nk=\"" + kLongValue + "\"\n", "S", "k",
                  kLongValue.substr(0, 2047)},
+        // The quotes go inside Windows' buffer of 2048: a quoted text that fills it exactly loses
+        // its last character with the closing quote.
+        ReadCase{"QuotedValueOf2046", "[S]\nk=\"" + kLongValue.substr(0, 2046) + "\"\n", "S", "k",
+                 kLongValue.substr(0, 2046)},
+        ReadCase{"QuotedValueOf2047", "[S]\nk=\"" + kLongValue.substr(0, 2047) + "\"\n", "S", "k",
+                 kLongValue.substr(0, 2046)},
+        ReadCase{"QuotedValueOf2048", "[S]\nk=\"" + kLongValue.substr(0, 2048) + "\"\n", "S", "k",
+                 kLongValue.substr(0, 2047)},
+        ReadCase{"CutCountsCharactersNotBytes", "[S]\nk=" + kLongKorean + "\n", "S", "k", kLongKorean.substr(0, 3 * 2047)},
+        ReadCase{"SectionNameRunsToTheLastBracket", "[FormPos]]\nLeft=1\n", "FormPos", "Left",
+                 std::string(kDefault)},
+        ReadCase{"SectionNameWithItsInnerBracket", "[FormPos]]\nLeft=1\n", "FormPos]", "Left", "1"},
+        ReadCase{"TextAfterTheLastBracketIgnored", "[ S ] x\nk=1\n", "S", "k", "1"},
+        // Windows trims every control blank and the DOS end-of-file mark, not only space and tab.
+        ReadCase{"CtrlZAfterValue", "[S]\nLeft=1\x1a\n", "S", "Left", "1"},
+        ReadCase{"ControlBlanksAroundNames", "\x0b[\x0cS\x1a]\x1a\n\x0c k\x0b= \x1a v \x0b\n", "S", "k", "v"},
+        ReadCase{"QuotesInsideControlBlanks", "[S]\nk=\x1a'x'\x0c\n", "S", "k", "x"},
+        ReadCase{"AskedNamesTrimmedToo", "[S]\nk=1\n", " S\t", "\tk ", "1"},
+        // A NUL ends a name or a value as it ends a string for Windows.
+        ReadCase{"NulEndsAKeyName", "[S]\nk\0junk=1\n"s, "S", "k", "1"},
+        ReadCase{"NulEndsASectionName", "[S\0junk]\nk=1\n"s, "S", "k", "1"},
+        ReadCase{"NulEndsAValue", "[S]\nk=1\0 2\n"s, "S", "k", "1"},
+        ReadCase{"NulBeforeTheClosingQuote", "[S]\nk=\"1\0\"\n"s, "S", "k", "\"1"},
+        // The empty name is a section of its own; keys before the first header belong to none.
+        ReadCase{"EmptySectionName", "k=0\n[]\nk=2\n", "", "k", "2"},
+        ReadCase{"KeysBeforeAnyHeaderAreInNoSection", "k=0\n[S]\n", "", "k", std::string(kDefault)},
         ReadCase{"FirstSectionWins", "[S]\nk=1\n[s]\nk=2\nj=3\n", "S", "j", std::string(kDefault)},
         ReadCase{"FirstKeyWins", "[S]\nK=1\nk=2\n", "S", "k", "1"},
         ReadCase{"CommentIsNoKey", "[S]\n;k=1\n  ;k=2\nk=3\n", "S", "k", "3"},
-        ReadCase{"LineWithoutEqualsIsNoKey", "[S]\nk\nk=4\n", "S", "k", "4"},
+        // A line without '=' is a key without a value: it reads as missing and hides later ones.
+        ReadCase{"LineWithoutEqualsHidesALaterKey", "[S]\nk\nk=4\n", "S", "k", std::string(kDefault)},
+        ReadCase{"LineWithoutEqualsIsNoSection", "[A]\n[B\nk=4\n", "A", "k", "4"},
+        ReadCase{"HeaderWithoutBracketOpensNothing", "[B\nk=4\n", "B", "k", std::string(kDefault)},
         ReadCase{"KeyOfAnotherSection", "[A]\nk=1\n[B]\nj=2\n", "B", "k", std::string(kDefault)},
         ReadCase{"KeyBeforeAnySection", "k=1\n[S]\n", "S", "k", std::string(kDefault)},
         ReadCase{"MissingSection", "[A]\nk=1\n", "S", "k", std::string(kDefault)},
         ReadCase{"CrLfEndings", "[A]\r\nk=1\r\n[S]\r\nk=2\r\n", "S", "k", "2"},
         ReadCase{"LoneCrEndings", "[A]\rk=1\r[S]\rk=2\r", "S", "k", "2"},
         ReadCase{"MixedEndingsAndNoFinalEnding", "[A]\r\nk=1\r[S]\nk=2", "S", "k", "2"},
-        ReadCase{"EightBitBytesAsTheyAre", "[S]\nk=caf\xE9\n", "S", "k", "caf\xE9"},
+        // Files without a byte-order mark are UTF-8, as the desktop's text is; bytes that are not
+        // read as U+FFFD, one for each broken sequence, as Windows converts them.
+        ReadCase{"FileWithoutBomIsUtf8", "[S]\nk=caf\xC3\xA9\n", "S", "k", "caf\xC3\xA9"},
+        ReadCase{"InvalidUtf8ReadAsReplacement", "[S]\nk=caf\xE9!\n", "S", "k", "caf\xEF\xBF\xBD!"},
+        ReadCase{"InvalidUtf8WithBomReadAsReplacement", "\xEF\xBB\xBF[S]\nk=a\xE0\x80z\xF4\x90\x80\n", "S", "k",
+                 "a\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD"},
+        ReadCase{"TruncatedSequenceAtTheEndTakesTheRest", "[S]\nk=\xF0]\n", "S", "k", "\xEF\xBF\xBD"},
         ReadCase{"Utf8WithBom", "\xEF\xBB\xBF[S]\nk=\xED\x95\x9C\n", "S", "k", "\xED\x95\x9C"},
         ReadCase{"Utf16BigEndianWithBom", "\xFE\xFF\0[\0S\0]\0\n\0k\0=\xD5\x5C"s, "S", "k",
                  "\xED\x95\x9C"}),

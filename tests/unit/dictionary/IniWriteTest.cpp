@@ -94,6 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"FormPos", "Left", "5"}, {"FormPos", "Top", "2"}, {"Dic", "LastDic", "3"}},
                   "[FormPos]\r\nLeft=5\r\nTop=2\r\n[Dic]\r\nLastDic=3\r\n"},
         WriteCase{"LoneCrKept", "[FormPos]\rLeft=1\r", {{"FormPos", "Top", "2"}}, "[FormPos]\rLeft=1\rTop=2\r"},
+        // Where a Windows reader would take another line for the key or the section, the value goes
+        // where that reader looks, and nothing else changes.
+        WriteCase{"KeyWithoutEqualsGetsTheValue", "[S]\nk \x1a\nk=4\n", {{"S", "k", "9"}}, "[S]\nk \x1a=9\nk=4\n"},
+        WriteCase{"ControlBlanksAroundTheName", "[S]\r\n\x0bk\x1a=1\r\n", {{"S", "k", "9"}}, "[S]\r\n\x0bk\x1a=9\r\n"},
+        WriteCase{"NameEndsAtNul", std::string("[S]\nk\0x=1\n", 10), {{"S", "k", "9"}}, std::string("[S]\nk\0x=9\n", 10)},
+        WriteCase{"SectionNameToTheLastBracket", "[S]]\nk=1\n", {{"S", "k", "9"}}, "[S]]\nk=1\n[S]\nk=9\n"},
+        WriteCase{"HeaderWithoutBracketIsNoSection", "[S\nk=1\n", {{"S", "k", "9"}}, "[S\nk=1\n[S]\nk=9\n"},
+        WriteCase{"KeyBelowAHeaderWithoutBracket", "[S]\n[T\nk=1\n", {{"S", "k", "9"}}, "[S]\n[T\nk=9\n"},
+        WriteCase{"TruncatedSequenceAtTheEndIsPartOfTheValue", "[S]\nk=\xF0]\n", {{"S", "k", "9"}}, "[S]\nk=9"},
         WriteCase{"FirstOfDuplicatesWritten",
                   "[Dic]\nLastDic=1\nLastDic=2\n[dic]\nLastDic=3\n",
                   {{"DIC", "lastdic", "9"}},
