@@ -74,9 +74,12 @@ struct IniFile::Impl {
         for (std::size_t pos = 0; pos < units.size();) {
             IniLine line = ParseIniLine(units, pos);
             pos = line.next;
-            // What a reader's last line takes in reaches the file's end.
-            if (line.end == units.size())
-                line.end = line.next = text.units.size();
+            // A reader's last line takes in what it swallowed with a broken sequence at the end,
+            // up to the line ending the file may still end with.
+            if (line.end == units.size() && units.size() < text.units.size()) {
+                line.next = text.units.size();
+                line.end = text.units.find_last_not_of(u"\r\n") + 1;
+            }
             if (line.kind == IniLineKind::Section) {
                 if (location.header)
                     break;
@@ -141,7 +144,9 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
     if (!location.key || !location.key->hasEquals)
         return std::string(defaultValue);
     const IniLine& line = *location.key;
-    const std::u16string value = impl_->ReaderText(line.valueBegin, line.end);
+    // With its line ending, a blank that goes, so that a broken sequence at the file's end swallows
+    // what it swallows for a Windows reader.
+    const std::u16string value = impl_->ReaderText(line.valueBegin, line.next);
     // The value's text, as Windows keeps it: a string that ends at its first NUL.
     const std::u16string_view trimmed = IniName(value);
     return Utf16ToUtf8(WithoutQuotes(trimmed));

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"SectionNameToTheLastBracket", "[S]]\nk=1\n", {{"S", "k", "9"}}, "[S]]\nk=1\n[S]\nk=9\n"},
         WriteCase{"HeaderWithoutBracketIsNoSection", "[S\nk=1\n", {{"S", "k", "9"}}, "[S\nk=1\n[S]\nk=9\n"},
         WriteCase{"KeyBelowAHeaderWithoutBracket", "[S]\n[T\nk=1\n", {{"S", "k", "9"}}, "[S]\n[T\nk=9\n"},
-        WriteCase{"TruncatedSequenceAtTheEndIsPartOfTheValue", "[S]\nk=\xF0]\n", {{"S", "k", "9"}}, "[S]\nk=9"},
+        WriteCase{"TruncatedSequenceAtTheEndIsPartOfTheValue", "[S]\nk=\xF0]\n", {{"S", "k", "9"}}, "[S]\nk=9\n"},
         WriteCase{"FirstOfDuplicatesWritten",
                   "[Dic]\nLastDic=1\nLastDic=2\n[dic]\nLastDic=3\n",
                   {{"DIC", "lastdic", "9"}},
