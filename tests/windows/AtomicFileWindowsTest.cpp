@@ -1,7 +1,7 @@
-#include "AtomicFile.h"
-#include "IniFile.h"
+#include "dictionary/AtomicFile.h"
+#include "dictionary/IniFile.h"
+#include "dictionary/WindowSettings.h"
 #include "TestFiles.h"
-#include "WindowSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "dictionary/AtomicFile.h"
 
 #include <windows.h>
 
