@@ -1,24 +1,63 @@
 #include "app/DesktopServices.h"
 
 #include "dictionary/WindowSettings.h"
+#include "platform/common/TrayHostAnyOf.h"
 #include "platform/none/GlobalHotkeyNone.h"
-#include "platform/none/TrayHostNone.h"
+#include "platform/none/TaskBarNone.h"
+#include "platform/none/WindowActivationNone.h"
+#include "platform/portal/GlobalHotkeyPortal.h"
 #include "platform/ProgramFile.h"
+#include "platform/statusnotifier/TrayHostStatusNotifier.h"
+#include "platform/wayland/WindowActivationWayland.h"
 #include "platform/webengine/WebEngineBrowserView.h"
 #include "platform/x11/GlobalHotkeyX11.h"
+#include "platform/x11/TaskBarX11.h"
 #include "platform/x11/TrayHostX11.h"
+#include "platform/x11/WindowActivationX11.h"
 #include "platform/x11/XcbConnection.h"
 
-namespace lexenta {
+#include <QDBusConnection>
+#include <QGuiApplication>
 
-TfrmMain::Services DesktopServices()
+namespace lexenta {
+namespace {
+
+std::unique_ptr<GlobalHotkey> HotkeyFor(const SessionDisplays& session, bool x11)
+{
+    // In a Wayland session an X grab hears only the keys typed into X programs, whatever platform
+    // our windows run on: only the compositor sees them all, and it lends them out through the portal.
+    if (session.wayland)
+        return CreateGlobalHotkeyPortal(QDBusConnection::sessionBus(), QStringLiteral(LEXENTA_APP_ID));
+    return x11 ? CreateGlobalHotkeyX11() : CreateGlobalHotkeyNone();
+}
+
+std::unique_ptr<TrayHost> TrayHostFor(bool x11)
+{
+    // Qt shows its icon in a D-Bus tray where one is, and in an XEmbed tray otherwise.
+    std::vector<std::unique_ptr<TrayHost>> hosts;
+    hosts.push_back(CreateTrayHostStatusNotifier(QDBusConnection::sessionBus()));
+    if (x11)
+        hosts.push_back(CreateTrayHostX11());
+    return CreateTrayHostAnyOf(std::move(hosts));
+}
+
+}  // namespace
+
+TfrmMain::Services DesktopServices(const SessionDisplays& session)
 {
     const bool x11 = xcb::Connection() != nullptr;
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    std::shared_ptr<WindowActivation> activation = x11       ? CreateWindowActivationX11()
+                                                   : wayland ? CreateWindowActivationWayland()
+                                                             : CreateWindowActivationNone();
     return {
         CreateWebBrowserView,
-        x11 ? CreateGlobalHotkeyX11() : CreateGlobalHotkeyNone(),
-        x11 ? CreateTrayHostX11() : CreateTrayHostNone(),
+        HotkeyFor(session, x11),
+        TrayHostFor(x11),
+        std::move(activation),
+        x11 ? CreateTaskBarX11() : CreateTaskBarNone(),
         SettingsPathFor(ProgramFilePath()),
+        !wayland,
     };
 }
 

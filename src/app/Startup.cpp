@@ -1,8 +1,10 @@
 #include "app/Startup.h"
 
 #include "app/DesktopServices.h"
+#include "app/QtPlatformChoice.h"
 #include "platform/ExceptionReport.h"
 #include "platform/TerminationRequests.h"
+#include "platform/dbus/ApplicationService.h"
 #include "platform/webengine/WebEngineBrowserView.h"
 #include "platform/webengine/WebEngineSetup.h"
 #include "ui/uAbout.h"
@@ -10,15 +12,26 @@
 #include "ui/uMain.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace lexenta {
 
 int RunLexenta(int argc, char** argv)
 {
     PrepareWebEngine();
-    QApplication application(argc, argv);
+    const SessionDisplays session = SessionDisplaysFromEnvironment();
+    // QApplication keeps the command line for the life of the process.
+    std::vector<std::string> arguments = QtArguments(std::vector<std::string>(argv, argv + argc), session);
+    std::vector<char*> qtArgv;
+    for (std::string& argument : arguments)
+        qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(arguments.size());
+    QApplication application(qtArgc, qtArgv.data());
     // Where the web engine keeps its profile; the title shown to the user comes from the program file.
     QApplication::setApplicationName(QStringLiteral("Lexenta"));
     // Wayland compositors and desktop portals know a program by its desktop entry's name.
@@ -28,12 +41,22 @@ int RunLexenta(int argc, char** argv)
 
     try {
         TerminationRequests termination;
-        std::unique_ptr<TfrmMain> main = std::make_unique<TfrmMain>(DesktopServices());
+        TfrmMain::Services services = DesktopServices(session);
+        const std::shared_ptr<WindowActivation> activation = services.activation;
+        std::unique_ptr<TfrmMain> main = std::make_unique<TfrmMain>(std::move(services));
         frmMain = main.get();
-        std::unique_ptr<TfrmGoogleTrans> translation = std::make_unique<TfrmGoogleTrans>(CreateWebBrowserView);
+        std::unique_ptr<TfrmGoogleTrans> translation = std::make_unique<TfrmGoogleTrans>(CreateWebBrowserView, activation);
         frmGoogleTrans = translation.get();
-        std::unique_ptr<TfrmAbout> about = std::make_unique<TfrmAbout>();
+        std::unique_ptr<TfrmAbout> about = std::make_unique<TfrmAbout>(activation);
         frmAbout = about.get();
+
+        // For desktops without global keys for programs: a key bound to a command that calls this.
+        ApplicationService applicationService(QDBusConnection::sessionBus(), QStringLiteral(LEXENTA_APP_ID));
+        QObject::connect(&applicationService, &ApplicationService::ActivateRequested, frmMain,
+                         [](const QString& activationToken) {
+                             ReportingExceptions([&] { frmMain->ShowMainWindow(0, activationToken); });
+                         });
+        applicationService.Offer();
 
         QObject::connect(frmMain, &TfrmMain::Closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
         QObject::connect(&termination, &TerminationRequests::TerminationRequested, frmMain, &TfrmMain::EndInOrder);

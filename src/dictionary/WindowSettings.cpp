@@ -40,4 +40,11 @@ void WriteWindowSettings(const std::filesystem::path& settingsFile, const Window
     ini.UpdateFile();
 }
 
+void WriteLastDic(const std::filesystem::path& settingsFile, DictionaryIndex lastDic)
+{
+    IniFile ini(settingsFile);
+    ini.WriteInteger(kDicSection, kLastDicKey, lastDic);
+    ini.UpdateFile();
+}
+
 }  // namespace lexenta

@@ -24,4 +24,7 @@ WindowSettings ReadWindowSettings(const std::filesystem::path& settingsFile);
 // throws IniWriteError when the system refuses, leaving the old file as it was.
 void WriteWindowSettings(const std::filesystem::path& settingsFile, const WindowSettings& settings);
 
+// The same for the dictionary alone, leaving whatever position the file holds as it is.
+void WriteLastDic(const std::filesystem::path& settingsFile, DictionaryIndex lastDic);
+
 }  // namespace lexenta

@@ -26,8 +26,10 @@ public:
     virtual bool Available() const = 0;
 
 signals:
-    // `timestamp` is the display's time of the key press, for focus requests that must carry it.
-    void HotKeyPressed(quint32 id, quint32 timestamp);
+    // The proof of the user's action that focus requests must carry (see WindowActivation): the
+    // display's time of the key press, 0 when unknown, and the desktop's activation token, empty
+    // when it gave none.
+    void HotKeyPressed(quint32 id, quint32 timestamp, const QString& activationToken);
     void AvailabilityChanged(bool available);
 };
 

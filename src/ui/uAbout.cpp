@@ -4,7 +4,6 @@
 #include "platform/ProgramFile.h"
 #include "platform/ShellOpen.h"
 #include "platform/VersionRecord.h"
-#include "platform/WindowActivation.h"
 #include "ui/DesignFont.h"
 #include "ui/ToolImageList.h"
 #include "ui/uGoogleTrans.h"
@@ -52,9 +51,10 @@ bool IsUserInput(const QEvent& event)
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent)
+TfrmAbout::TfrmAbout(std::shared_ptr<WindowActivation> activation, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ui_(std::make_unique<Ui::TfrmAbout>())
+      ui_(std::make_unique<Ui::TfrmAbout>()),
+      activation_(std::move(activation))
 {
     ui_->setupUi(this);
     setFont(DesignFont(11));
@@ -133,14 +133,14 @@ void TfrmAbout::PlaceOverMainWindow()
 void TfrmAbout::ShowModal()
 {
     if (modalLoop_) {
-        BringToFront(this, 0);
+        activation_->BringToFront(this, 0, {});
         return;
     }
     PlaceOverMainWindow();
     // The program's other windows take no input while the box is open; the tray menu and the
     // hotkey are not windows of that kind and stay available.
     qApp->installEventFilter(this);
-    BringToFront(this, 0);
+    activation_->BringToFront(this, 0, {});
     ui_->btnOk->setFocus();
 
     QEventLoop loop;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowActivation.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -17,7 +19,7 @@ namespace lexenta {
 class TfrmAbout : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmAbout(QWidget* parent = nullptr);
+    explicit TfrmAbout(std::shared_ptr<WindowActivation> activation, QWidget* parent = nullptr);
     ~TfrmAbout() override;
 
     // Shows the box and returns when it closes. Asked again while it is open, it comes to the front.
@@ -38,6 +40,7 @@ private:
     void lblHomepageClick();
 
     std::unique_ptr<Ui::TfrmAbout> ui_;
+    std::shared_ptr<WindowActivation> activation_;
     QEventLoop* modalLoop_ = nullptr;
     bool placed_ = false;
 };

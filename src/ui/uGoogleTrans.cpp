@@ -1,7 +1,6 @@
 #include "ui/uGoogleTrans.h"
 
 #include "platform/WebBrowserView.h"
-#include "platform/WindowActivation.h"
 #include "ui/DesignFont.h"
 #include "ui/ToolImageList.h"
 #include "ui_uGoogleTrans.h"
@@ -10,9 +9,11 @@ namespace lexenta {
 
 TfrmGoogleTrans* frmGoogleTrans = nullptr;
 
-TfrmGoogleTrans::TfrmGoogleTrans(const std::function<WebBrowserView*(QWidget* parent)>& createWebView, QWidget* parent)
+TfrmGoogleTrans::TfrmGoogleTrans(const std::function<WebBrowserView*(QWidget* parent)>& createWebView,
+                                 std::shared_ptr<WindowActivation> activation, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmGoogleTrans>()),
+      activation_(std::move(activation)),
       webGoogleTrans_(createWebView(this))
 {
     ui_->setupUi(this);
@@ -34,7 +35,7 @@ TfrmGoogleTrans::~TfrmGoogleTrans()
 
 void TfrmGoogleTrans::ShowWindow()
 {
-    BringToFront(this, 0);
+    activation_->BringToFront(this, 0, {});
 }
 
 }  // namespace lexenta

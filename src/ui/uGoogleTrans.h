@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowActivation.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -20,8 +22,8 @@ class TfrmGoogleTrans : public QWidget {
 public:
     static constexpr const char* kPageAddress = "http://translate.google.co.kr/";
 
-    explicit TfrmGoogleTrans(const std::function<WebBrowserView*(QWidget* parent)>& createWebView,
-                             QWidget* parent = nullptr);
+    TfrmGoogleTrans(const std::function<WebBrowserView*(QWidget* parent)>& createWebView,
+                    std::shared_ptr<WindowActivation> activation, QWidget* parent = nullptr);
     ~TfrmGoogleTrans() override;
 
     // Makes the window visible and brings it to the front.
@@ -31,6 +33,7 @@ public:
 
 private:
     std::unique_ptr<Ui::TfrmGoogleTrans> ui_;
+    std::shared_ptr<WindowActivation> activation_;
     WebBrowserView* webGoogleTrans_;
 };
 

@@ -4,9 +4,7 @@
 #include "platform/ExceptionReport.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/ProgramFile.h"
-#include "platform/TaskBar.h"
 #include "platform/WebBrowserView.h"
-#include "platform/WindowActivation.h"
 #include "ui/BrowserKeyHook.h"
 #include "ui/DesignFont.h"
 #include "ui/uAbout.h"
@@ -92,13 +90,30 @@ void TfrmMain::BuildTrayMenu()
     connect(pmnuAbout, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuAboutClick(); }); });
     connect(pmnuExit, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuExitClick(); }); });
 
+    if (services_.trayHost->Available())
+        ShowTrayIcon();
+    connect(services_.trayHost.get(), &TrayHost::AvailabilityChanged, this, [this](bool available) {
+        ReportingExceptions([&] {
+            if (available)
+                ShowTrayIcon();
+            WayBackChanged();
+        });
+    });
+}
+
+void TfrmMain::ShowTrayIcon()
+{
+    // Qt chooses between the D-Bus and the XEmbed tray when an icon is made, and remembers its
+    // first answer for the life of the process: an icon made before any tray existed would never
+    // reach a D-Bus tray that starts later. So the icon is made once a tray is there; later
+    // restarts of that tray Qt follows by itself.
+    if (trayLexenta_)
+        return;
     trayLexenta_ = new QSystemTrayIcon(ProgramIcon(), this);
     trayLexenta_->setObjectName(QStringLiteral("trayLexenta"));
     trayLexenta_->setToolTip(ApplicationTitle().left(127));
     trayLexenta_->setContextMenu(pmnuTray_);
     trayLexenta_->show();
-    connect(services_.trayHost.get(), &TrayHost::AvailabilityChanged, this,
-            [this] { ReportingExceptions([&] { WayBackChanged(); }); });
 }
 
 void TfrmMain::SelectDic(DictionaryIndex index)
@@ -115,6 +130,12 @@ void TfrmMain::LoadSettings()
 
 void TfrmMain::SaveSettings()
 {
+    if (!services_.placesItself) {
+        // Where the desktop never says where the window is, pos() is only what we asked for or
+        // 0,0: the place stored by a desktop that did say is kept.
+        WriteLastDic(services_.settingsFile, CurrentDic());
+        return;
+    }
     const QPoint position = pos();
     WriteWindowSettings(services_.settingsFile, {position.x(), position.y(), CurrentDic()});
 }
@@ -124,25 +145,32 @@ void TfrmMain::FormCreate()
     hotKeyAtom_ = services_.hotkey->AddAtom(QStringLiteral("LexentaKey"));
     services_.hotkey->Register(hotKeyAtom_, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D);
     connect(services_.hotkey.get(), &GlobalHotkey::HotKeyPressed, this,
-            [this](quint32 id, quint32 timestamp) { ReportingExceptions([&] { WMHotKey(id, timestamp); }); });
+            [this](quint32 id, quint32 timestamp, const QString& activationToken) {
+                ReportingExceptions([&] { WMHotKey(id, timestamp, activationToken); });
+            });
     connect(services_.hotkey.get(), &GlobalHotkey::AvailabilityChanged, this,
             [this] { ReportingExceptions([&] { WayBackChanged(); }); });
 }
 
-void TfrmMain::WMHotKey(quint32 id, quint32 timestamp)
+void TfrmMain::WMHotKey(quint32 id, quint32 timestamp, const QString& activationToken)
 {
     if (id == hotKeyAtom_)
-        BringToFront(this, timestamp);
+        ShowMainWindow(timestamp, activationToken);
+}
+
+void TfrmMain::ShowMainWindow(quint32 userTime, const QString& activationToken)
+{
+    services_.activation->BringToFront(this, userTime, activationToken);
 }
 
 void TfrmMain::FormShow()
 {
-    HideTaskBarButton(this);
+    services_.taskBar->HideButton(this);
 }
 
 void TfrmMain::FormActivate()
 {
-    HideTaskBarButton(this);
+    services_.taskBar->HideButton(this);
 }
 
 bool TfrmMain::Reachable() const
@@ -155,7 +183,7 @@ void TfrmMain::WayBackChanged()
     // The toolkit moves the icon into a new tray by itself; a window hidden where neither the tray
     // nor the hotkey can call it back any more comes back on its own.
     if (!Reachable() && !isVisible() && !closeAllowed_)
-        BringToFront(this, 0);
+        ShowMainWindow(0, {});
 }
 
 void TfrmMain::FormCloseQuery(bool& canClose)
@@ -173,7 +201,7 @@ void TfrmMain::FormClose()
 
 void TfrmMain::pmnuMainClick()
 {
-    BringToFront(this, 0);
+    ShowMainWindow(0, {});
 }
 
 void TfrmMain::sbtnGoogleTransClick()

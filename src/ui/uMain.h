@@ -2,7 +2,9 @@
 
 #include "dictionary/DictionarySelector.h"
 #include "platform/GlobalHotkey.h"
+#include "platform/TaskBar.h"
 #include "platform/TrayHost.h"
+#include "platform/WindowActivation.h"
 #include "ui/ToolImageList.h"
 
 #include <QWidget>
@@ -35,7 +37,12 @@ public:
         std::function<WebBrowserView*(QWidget* parent)> createWebView;
         std::unique_ptr<GlobalHotkey> hotkey;
         std::unique_ptr<TrayHost> trayHost;
+        std::shared_ptr<WindowActivation> activation;
+        std::unique_ptr<TaskBar> taskBar;
         std::filesystem::path settingsFile;
+        // False where the desktop places windows itself and never tells a client where (Qt's
+        // Wayland platform): the window then has no position of its own to store.
+        bool placesItself = true;
     };
 
     explicit TfrmMain(Services services, QWidget* parent = nullptr);
@@ -55,11 +62,16 @@ public:
     // session that ends takes the program with it, without a close.
     void SaveForSessionEnd();
 
+    // Shows the window, raised and with the keyboard focus, as the hotkey does; the arguments are
+    // the proof of the user's action (see WindowActivation).
+    void ShowMainWindow(quint32 userTime, const QString& activationToken);
+
     bool CloseAllowed() const { return closeAllowed_; }
     bool HotKeyRegistered() const { return services_.hotkey->Available(); }
     quint32 HotKeyAtom() const { return hotKeyAtom_; }
 
     WebBrowserView* webDic() const { return webDic_; }
+    // Null until a notification area has been seen.
     QSystemTrayIcon* trayLexenta() const { return trayLexenta_; }
     QMenu* pmnuTray() const { return pmnuTray_; }
 
@@ -74,12 +86,13 @@ protected:
 
 private:
     void BuildTrayMenu();
+    void ShowTrayIcon();
     void FormCreate();
     void FormShow();
     void FormActivate();
     void FormCloseQuery(bool& canClose);
     void FormClose();
-    void WMHotKey(quint32 id, quint32 timestamp);
+    void WMHotKey(quint32 id, quint32 timestamp, const QString& activationToken);
     bool Reachable() const;
     void SaveWithoutAsking();
     void WayBackChanged();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/GlobalHotkey.h"
+#include "platform/TaskBar.h"
 #include "platform/TrayHost.h"
 #include "platform/WebBrowserView.h"
+#include "platform/WindowActivation.h"
 
 #include <QKeyEvent>
 #include <QString>
@@ -74,7 +76,10 @@ public:
     void Unregister() override {}
     bool Available() const override { return available_; }
 
-    void Press(quint32 id) { emit HotKeyPressed(id, 0); }
+    void Press(quint32 id, quint32 timestamp = 0, const QString& activationToken = {})
+    {
+        emit HotKeyPressed(id, timestamp, activationToken);
+    }
     void Change(bool available)
     {
         available_ = available;
@@ -100,6 +105,31 @@ public:
 
 private:
     bool available_;
+};
+
+// Shows the window as the stand-in does, and notes the proof of the user's action it was given.
+class FakeWindowActivation : public WindowActivation {
+public:
+    explicit FakeWindowActivation(EventLog* log) : log_(log) {}
+
+    void BringToFront(QWidget* window, quint32 userTime, const QString& activationToken) override
+    {
+        if (log_)
+            log_->push_back("front " + window->objectName().toStdString() + " " + std::to_string(userTime) + " " +
+                            activationToken.toStdString());
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+
+private:
+    EventLog* log_;
+};
+
+class FakeTaskBar : public TaskBar {
+public:
+    void HideButton(QWidget*) override { ++hidden; }
+    int hidden = 0;
 };
 
 }  // namespace lexenta::testing

@@ -16,7 +16,7 @@ namespace lexenta::testing {
 // A main window over test doubles, with its settings file in a folder of its own.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    void CreateWindow(bool hotkeyAvailable = true, bool trayAvailable = true)
+    void CreateWindow(bool hotkeyAvailable = true, bool trayAvailable = true, bool placesItself = true)
     {
         auto hotkey = std::make_unique<FakeGlobalHotkey>(&log, hotkeyAvailable);
         hotkey_ = hotkey.get();
@@ -29,7 +29,10 @@ protected:
             },
             std::move(hotkey),
             std::move(trayHost),
+            activation,
+            std::make_unique<FakeTaskBar>(),
             SettingsFile(),
+            placesItself,
         };
         window = std::make_unique<TfrmMain>(std::move(services));
     }
@@ -47,6 +50,7 @@ protected:
     }
 
     EventLog log;
+    std::shared_ptr<FakeWindowActivation> activation = std::make_shared<FakeWindowActivation>(nullptr);
     FakeWebBrowserView* view = nullptr;
     FakeGlobalHotkey* hotkey_ = nullptr;
     FakeTrayHost* trayHost_ = nullptr;

@@ -19,10 +19,12 @@ namespace {
 TEST(TranslationWindow, StartsLoadingItsPageHiddenAndKeepsItAcrossShowings)
 {
     FakeWebBrowserView* view = nullptr;
-    TfrmGoogleTrans window([&](QWidget* parent) -> WebBrowserView* {
-        view = new FakeWebBrowserView(parent, nullptr);
-        return view;
-    });
+    TfrmGoogleTrans window(
+        [&](QWidget* parent) -> WebBrowserView* {
+            view = new FakeWebBrowserView(parent, nullptr);
+            return view;
+        },
+        std::make_shared<FakeWindowActivation>(nullptr));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->urls, std::vector<std::string>{"http://translate.google.co.kr/"});
     EXPECT_FALSE(window.isVisible());
@@ -49,7 +51,7 @@ protected:
     {
         CreateWindow();
         frmMain = window.get();
-        about = std::make_unique<TfrmAbout>();
+        about = std::make_unique<TfrmAbout>(activation);
         frmAbout = about.get();
     }
     void TearDown() override

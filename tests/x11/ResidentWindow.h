@@ -1,9 +1,11 @@
 #pragma once
 
-#include "platform/TaskBar.h"
+#include "platform/x11/TaskBarX11.h"
 
 #include <QEvent>
 #include <QWidget>
+
+#include <memory>
 
 namespace lexenta::test {
 
@@ -17,14 +19,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
-        HideTaskBarButton(this);
+        taskBar_->HideButton(this);
         QWidget::showEvent(event);
     }
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::ActivationChange && isActiveWindow())
-            HideTaskBarButton(this);
+            taskBar_->HideButton(this);
         QWidget::changeEvent(event);
     }
+
+private:
+    std::unique_ptr<TaskBar> taskBar_ = CreateTaskBarX11();
 };
 
 }  // namespace lexenta::test

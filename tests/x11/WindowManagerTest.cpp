@@ -1,7 +1,7 @@
 #include "DisplayDriver.h"
 #include "OtherProgram.h"
 #include "platform/x11/GlobalHotkeyX11.h"
-#include "platform/WindowActivation.h"
+#include "platform/x11/WindowActivationX11.h"
 #include "ResidentWindow.h"
 
 #include <QTest>
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(hotkey_->Register(1, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D));
         QObject::connect(hotkey_.get(), &GlobalHotkey::HotKeyPressed, &window_,
-                         [this](quint32, quint32 timestamp) { BringToFront(&window_, timestamp); });
+                         [this](quint32, quint32 timestamp) { activation_->BringToFront(&window_, timestamp, {}); });
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
@@ -70,6 +70,7 @@ protected:
     DisplayDriver display_;
     ResidentWindow window_;
     std::unique_ptr<GlobalHotkey> hotkey_ = CreateGlobalHotkeyX11();
+    std::unique_ptr<WindowActivation> activation_ = CreateWindowActivationX11();
     OtherProgram other_;
 };
 

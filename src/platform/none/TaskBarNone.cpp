@@ -1,8 +1,18 @@
-#include "platform/TaskBar.h"
+#include "platform/none/TaskBarNone.h"
 
 namespace lexenta {
+namespace {
 
-// Desktops without a task bar hint to set: the window keeps its button.
-void HideTaskBarButton(QWidget*) {}
+class TaskBarNone final : public TaskBar {
+public:
+    void HideButton(QWidget*) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<TaskBar> CreateTaskBarNone()
+{
+    return std::make_unique<TaskBarNone>();
+}
 
 }  // namespace lexenta

@@ -1,16 +1,29 @@
-#include "platform/WindowActivation.h"
+#include "platform/none/WindowActivationNone.h"
 
 #include <QWidget>
 
 namespace lexenta {
+namespace {
 
-// Without a window manager protocol to pass the time to, Qt's own request is all there is.
-void BringToFront(QWidget* window, quint32) {
-    if (!window)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
+class WindowActivationNone final : public WindowActivation {
+public:
+    void BringToFront(QWidget* window, quint32, const QString&) override
+    {
+        if (!window)
+            return;
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<WindowActivation> CreateWindowActivationNone()
+{
+    return std::make_unique<WindowActivationNone>();
 }
 
 }  // namespace lexenta

@@ -180,7 +180,7 @@ private:
             // the focus request made in answer to this signal relies on.
             const auto time = reinterpret_cast<const xcb_key_press_event_t*>(event)->time;
             QMetaObject::invokeMethod(
-                this, [this, id = id_, time] { emit HotKeyPressed(id, time); }, Qt::QueuedConnection);
+                this, [this, id = id_, time] { emit HotKeyPressed(id, time, {}); }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -1,4 +1,4 @@
-#include "platform/TaskBar.h"
+#include "platform/x11/TaskBarX11.h"
 
 #include "platform/x11/XcbConnection.h"
 
@@ -37,37 +37,44 @@ std::vector<xcb_atom_t> NetWmState(xcb_connection_t* connection, xcb_window_t wi
     return {atoms, atoms + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t)};
 }
 
+class TaskBarX11 final : public TaskBar {
+public:
+    // The window manager reads _NET_WM_STATE when it takes a window on and removes it when the window
+    // is withdrawn, so an unmapped window gets the property itself (Qt keeps atoms it does not manage
+    // when it maps the window) and a mapped one gets it through the window manager.
+    void HideButton(QWidget* window) override {
+        xcb_connection_t* connection = xcb::Connection();
+        if (!connection || !window)
+            return;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_atom_t netWmState = xcb::InternAtom(connection, "_NET_WM_STATE");
+        const xcb_atom_t skipTaskbar = xcb::InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+        const xcb_atom_t skipPager = xcb::InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+
+        if (!IsMapped(connection, id)) {
+            std::vector<xcb_atom_t> states = NetWmState(connection, id, netWmState);
+            const auto initialCount = states.size();
+            for (const xcb_atom_t wanted : {skipTaskbar, skipPager}) {
+                if (std::find(states.begin(), states.end(), wanted) == states.end())
+                    states.push_back(wanted);
+            }
+            if (states.size() != initialCount) {
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32,
+                                    static_cast<uint32_t>(states.size()), states.data());
+            }
+        }
+        // Also sent to an unmapped window: the window manager may have read the property between the
+        // map request and now, and ignores the message for windows it does not manage.
+        xcb::SendToWindowManager(connection, id, netWmState,
+                                 {kNetWmStateAdd, skipTaskbar, skipPager, kSourceApplication, 0});
+        xcb_flush(connection);
+    }
+};
+
 }  // namespace
 
-// The window manager reads _NET_WM_STATE when it takes a window on and removes it when the window
-// is withdrawn, so an unmapped window gets the property itself (Qt keeps atoms it does not manage
-// when it maps the window) and a mapped one gets it through the window manager.
-void HideTaskBarButton(QWidget* window) {
-    xcb_connection_t* connection = xcb::Connection();
-    if (!connection || !window)
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t netWmState = xcb::InternAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = xcb::InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    const xcb_atom_t skipPager = xcb::InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
-
-    if (!IsMapped(connection, id)) {
-        std::vector<xcb_atom_t> states = NetWmState(connection, id, netWmState);
-        const auto initialCount = states.size();
-        for (const xcb_atom_t wanted : {skipTaskbar, skipPager}) {
-            if (std::find(states.begin(), states.end(), wanted) == states.end())
-                states.push_back(wanted);
-        }
-        if (states.size() != initialCount) {
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32,
-                                static_cast<uint32_t>(states.size()), states.data());
-        }
-    }
-    // Also sent to an unmapped window: the window manager may have read the property between the
-    // map request and now, and ignores the message for windows it does not manage.
-    xcb::SendToWindowManager(connection, id, netWmState,
-                             {kNetWmStateAdd, skipTaskbar, skipPager, kSourceApplication, 0});
-    xcb_flush(connection);
+std::unique_ptr<TaskBar> CreateTaskBarX11() {
+    return std::make_unique<TaskBarX11>();
 }
 
 }  // namespace lexenta

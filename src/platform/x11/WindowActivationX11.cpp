@@ -1,4 +1,4 @@
-#include "platform/WindowActivation.h"
+#include "platform/x11/WindowActivationX11.h"
 
 #include "platform/x11/XcbConnection.h"
 
@@ -25,30 +25,37 @@ xcb_window_t UserTimeWindow(xcb_connection_t* connection, xcb_window_t window) {
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
+class WindowActivationX11 final : public WindowActivation {
+public:
+    void BringToFront(QWidget* window, quint32 userTime, const QString&) override {
+        if (!window)
+            return;
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        xcb_connection_t* connection = xcb::Connection();
+        if (!connection || userTime == 0) {
+            window->activateWindow();
+            return;
+        }
+        // Focus-stealing prevention compares this time with the focused window's latest user action;
+        // the press of our hotkey is newer than anything done in the other program.
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_atom_t userTimeAtom = xcb::InternAtom(connection, "_NET_WM_USER_TIME");
+        for (const xcb_window_t target : {id, UserTimeWindow(connection, id)}) {
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, target, userTimeAtom, XCB_ATOM_CARDINAL, 32,
+                                1, &userTime);
+        }
+        xcb::SendToWindowManager(connection, id, xcb::InternAtom(connection, "_NET_ACTIVE_WINDOW"),
+                                 {kSourceApplication, userTime, XCB_WINDOW_NONE, 0, 0});
+    }
+};
+
 }  // namespace
 
-void BringToFront(QWidget* window, quint32 userTime) {
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    xcb_connection_t* connection = xcb::Connection();
-    if (!connection || userTime == 0) {
-        window->activateWindow();
-        return;
-    }
-    // Focus-stealing prevention compares this time with the focused window's latest user action;
-    // the press of our hotkey is newer than anything done in the other program.
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t userTimeAtom = xcb::InternAtom(connection, "_NET_WM_USER_TIME");
-    for (const xcb_window_t target : {id, UserTimeWindow(connection, id)}) {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, target, userTimeAtom, XCB_ATOM_CARDINAL, 32,
-                            1, &userTime);
-    }
-    xcb::SendToWindowManager(connection, id, xcb::InternAtom(connection, "_NET_ACTIVE_WINDOW"),
-                             {kSourceApplication, userTime, XCB_WINDOW_NONE, 0, 0});
+std::unique_ptr<WindowActivation> CreateWindowActivationX11() {
+    return std::make_unique<WindowActivationX11>();
 }
 
 }  // namespace lexenta
