@@ -166,9 +166,16 @@ private:
         QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
                                                            QLatin1String(kRegistryInterface), QStringLiteral("Register"));
         call << appId_ << QVariantMap{};
-        WhenAnswered(call, [this, generation](const QDBusMessage&) {
-            if (generation == generation_)
-                CreateSession(generation);
+        WhenAnswered(call, [this, generation](const QDBusMessage& reply) {
+            if (generation != generation_)
+                return;
+            // No portal at all: nothing to create a session with.
+            if (reply.type() == QDBusMessage::ErrorMessage &&
+                reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")) {
+                GiveUp();
+                return;
+            }
+            CreateSession(generation);
         });
     }
 
@@ -190,15 +197,21 @@ private:
                             {QStringLiteral("shortcuts"), QVariant::fromValue(WantedShortcuts())}};
         auto* request = new PortalRequest(bus_, token, call, this);
         connect(request, &PortalRequest::Answered, this, [this, generation](uint code, const QVariantMap& results) {
-            if (generation != generation_ || code != PortalRequest::Success)
+            if (generation != generation_)
                 return;
+            if (code != PortalRequest::Success) {
+                GiveUp();
+                return;
+            }
             const QVariant handle = results.value(QStringLiteral("session_handle"));
             // The object path arrives as a string from portals before 1.17.
             const QString session = handle.canConvert<QDBusObjectPath>() && !handle.value<QDBusObjectPath>().path().isEmpty()
                                         ? handle.value<QDBusObjectPath>().path()
                                         : handle.toString();
-            if (session.isEmpty())
+            if (session.isEmpty()) {
+                GiveUp();
                 return;
+            }
             UseSession(session);
             Bind(generation);
         });
@@ -216,13 +229,20 @@ private:
             if (generation != generation_)
                 return;
             if (code != PortalRequest::Success) {
-                // Refused: keep nothing of it, so the desktop does not hold a half-made binding.
-                CloseSession();
-                SetBoundTrigger({});
+                GiveUp();
                 return;
             }
             SetBoundTrigger(portal::TriggerOf(portal::ShortcutsFrom(results.value(QStringLiteral("shortcuts"))), shortcutId_));
         });
+    }
+
+    // Refused, or no portal to ask: the program runs without the key and keeps nothing of the
+    // attempt, neither a half-made binding at the desktop nor the claim another copy could use.
+    void GiveUp()
+    {
+        CloseSession();
+        ReleaseClaim();
+        SetBoundTrigger({});
     }
 
     void UseSession(const QString& session)

@@ -1,0 +1,85 @@
+#include "PrivateBus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QProcessEnvironment>
+#include <QThread>
+
+namespace lexenta::testing {
+
+PrivateBus::PrivateBus()
+{
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
+    if (!daemon_.waitForStarted())
+        return;
+    QDeadlineTimer deadline(30000);
+    while (!daemon_.canReadLine() && !deadline.hasExpired())
+        daemon_.waitForReadyRead(1000);
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    control_ = Connect();
+}
+
+PrivateBus::~PrivateBus()
+{
+    for (auto& fake : fakes_) {
+        fake->terminate();
+        fake->waitForFinished();
+    }
+    for (int i = 1; i <= connections_; ++i)
+        QDBusConnection::disconnectFromBus(QStringLiteral("private%1").arg(i));
+    daemon_.terminate();
+    daemon_.waitForFinished();
+}
+
+QDBusConnection PrivateBus::Connect()
+{
+    return QDBusConnection::connectToBus(address_, QStringLiteral("private%1").arg(++connections_));
+}
+
+bool PrivateBus::StartFake(const QString& script, const QString& service, const QStringList& arguments)
+{
+    auto fake = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    fake->setProcessEnvironment(environment);
+    fake->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fake->start(QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral(LEXENTA_FAKES_DIR "/") + script} + arguments);
+    fakes_.push_back(std::move(fake));
+    return WaitFor([&] { return HasOwner(service); });
+}
+
+QDBusMessage PrivateBus::Control(const QString& service, const QString& interface, const QString& method,
+                                 const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/control"), interface, method);
+    call.setArguments(arguments);
+    return control_.call(call);
+}
+
+bool PrivateBus::WaitUntilGone(const QString& service)
+{
+    return WaitFor([&] { return !HasOwner(service); });
+}
+
+bool PrivateBus::HasOwner(const QString& service)
+{
+    return control_.isConnected() && control_.interface()->isServiceRegistered(service).value();
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(30000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+}  // namespace lexenta::testing
