@@ -112,6 +112,35 @@ TEST_F(MainWindowLayout, TrayMenuListsItsEntriesInOrder)
     EXPECT_FALSE(window->trayLexenta()->icon().isNull());
 }
 
+TEST_F(MainWindowLayout, ATrayThatStartsLaterGetsTheIconWithTheWholeMenu)
+{
+    CreateWindow(/*hotkeyAvailable=*/true, /*trayAvailable=*/false);
+    EXPECT_FALSE(window->trayLexenta()) << "an icon made before any tray exists never reaches a D-Bus tray";
+    trayHost_->Change(true);
+    ASSERT_TRUE(window->trayLexenta());
+    EXPECT_TRUE(window->trayLexenta()->isVisible());
+    EXPECT_EQ(window->trayLexenta()->contextMenu(), window->pmnuTray());
+    EXPECT_EQ(window->pmnuTray()->actions().size(), 7);
+    EXPECT_EQ(window->pmnuTray()->defaultAction()->objectName(), "pmnuMain");
+
+    QSystemTrayIcon* const icon = window->trayLexenta();
+    trayHost_->Change(false);
+    trayHost_->Change(true);
+    EXPECT_EQ(window->trayLexenta(), icon) << "a tray that restarts finds the icon Qt keeps for it";
+}
+
+TEST_F(MainWindowLayout, ALeftClickOnTheTrayIconDoesNothing)
+{
+    CreateWindow();
+    window->show();
+    window->close();
+    ASSERT_FALSE(window->isVisible());
+    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick}) {
+        emit window->trayLexenta()->activated(reason);
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
 using MainWindowStartup = MainWindowFixture;
 
 TEST_F(MainWindowStartup, WithoutASettingsFileOpensAtTheOriginOnTheFirstDictionary)
@@ -168,6 +197,25 @@ TEST_F(MainWindowButtons, EachDictionaryButtonLoadsItsRowAndClickingAgainReloads
     }
 }
 
+TEST_F(MainWindowStartup, WhereTheDesktopPlacesTheWindowTheStoredPlaceIsKept)
+{
+    WriteSettings("[FormPos]\nLeft=200\nTop=120\n[Dic]\nLastDic=1\n");
+    CreateWindow(/*hotkeyAvailable=*/true, /*trayAvailable=*/true, /*placesItself=*/false);
+    window->show();
+    window->move(0, 0);  // all such a desktop ever tells the window
+    window->SelectDic(3);
+    window->pmnuTray()->findChild<QAction*>("pmnuExit")->trigger();
+    EXPECT_EQ(ReadSettings(), "[FormPos]\nLeft=200\nTop=120\n[Dic]\nLastDic=3\n");
+}
+
+TEST_F(MainWindowStartup, WhereTheDesktopPlacesTheWindowNoPlaceIsInvented)
+{
+    CreateWindow(/*hotkeyAvailable=*/true, /*trayAvailable=*/true, /*placesItself=*/false);
+    window->SelectDic(2);
+    window->SaveForSessionEnd();
+    EXPECT_EQ(ReadSettings(), "[Dic]\nLastDic=2\n");
+}
+
 using MainWindowClosing = MainWindowFixture;
 
 TEST_F(MainWindowClosing, CloseOnlyHidesWhileTheHotkeyCanBringItBack)
@@ -186,6 +234,17 @@ TEST_F(MainWindowClosing, CloseOnlyHidesWhileTheHotkeyCanBringItBack)
     EXPECT_TRUE(window->isVisible());
     hotkey_->Press(window->HotKeyAtom());
     EXPECT_TRUE(window->isVisible()) << "the hotkey only shows";
+}
+
+TEST_F(MainWindowClosing, TheHotkeyPassesTheProofOfTheKeyPressOn)
+{
+    activation = std::make_shared<FakeWindowActivation>(&log);
+    CreateWindow();
+    window->setObjectName("frmMain");
+    log.clear();
+    hotkey_->Press(window->HotKeyAtom(), 4242, "token-9");
+    EXPECT_EQ(log, EventLog{"front frmMain 4242 token-9"});
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(MainWindowClosing, ExitSavesTheHiddenWindowsPlaceAndEnds)
