@@ -122,8 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Debian 12's portal: no registry, so the program goes on without declaring itself.
         PortalVersion{"Portal116", {}, {"CreateSession lexenta " + kWanted, "BindShortcuts " + kWanted}},
-        // Plasma 5.27 binds what CreateSession names and says so in its answer already.
-        PortalVersion{"Plasma527", {"--trigger-in-create"}, {"CreateSession lexenta " + kWanted, "BindShortcuts " + kWanted}},
+        // Plasma 5.27 binds what CreateSession names and says so in its answer already; its
+        // kglobalaccel confirms the key.
+        PortalVersion{"Plasma527",
+                      {"--trigger-in-create", "--kglobalaccel=granted"},
+                      {"CreateSession lexenta " + kWanted, "BindShortcuts " + kWanted, "getComponent lexenta", "allShortcutInfos"}},
         // Newer portals want the application id before anything else.
         PortalVersion{"Portal119", {"--registry"},
                       {"Register org.lexenta.Test", "CreateSession lexenta " + kWanted, "BindShortcuts " + kWanted}}));
@@ -171,7 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"UserRefuses", {"--bind=cancel"}, "Session.Close", false},
                       Refusal{"PortalFails", {"--bind=fail"}, "Session.Close", false},
                       // The desktop gave the key to another program: bound, but without a trigger.
-                      Refusal{"KeyTakenElsewhere", {"--bind=empty"}, "BindShortcuts " + kWanted, true}));
+                      Refusal{"KeyTakenElsewhere", {"--bind=empty"}, "BindShortcuts " + kWanted, true},
+                      // Plasma 5.27's portal says bound; only its kglobalaccel knows the key went elsewhere.
+                      Refusal{"KeyTakenElsewhereOnPlasma527",
+                              {"--trigger-in-create", "--kglobalaccel=taken"},
+                              "allShortcutInfos",
+                              true}));
 
 TEST_F(GlobalHotkeyPortalTest, WithoutAPortalTheProgramRunsWithoutAHotkey)
 {

@@ -9,6 +9,10 @@ Knobs (arguments):
                           refusal (1), a failure (2), no trigger (the key went to another program),
                           or only when the test calls Answer() (a dialog the user has not answered)
   --trigger-in-create     CreateSession's results name the trigger already (Plasma 5.27)
+  --kglobalaccel=granted|taken
+                          kglobalaccel runs beside the portal, and gave the session's component
+                          the key it asked for, or only noted it as the default (another program
+                          holds it) while the portal still reports it bound, as Plasma 5.27 does
 
 The test drives it through org.lexenta.test.FakePortal at /control: Calls() lists what clients
 asked, in order; Press(session, shortcut, token) sends Activated; Unbind() sends ShortcutsChanged
@@ -173,5 +177,38 @@ class Control(dbus.service.Object):
 
 
 Control(bus, "/control")
+
+kglobalaccel = next((a.split("=", 1)[1] for a in args if a.startswith("--kglobalaccel=")), None)
+if kglobalaccel:
+    class Component(dbus.service.Object):
+        def __init__(self, name):
+            super().__init__(bus, "/component/" + name.replace(".", "_"))
+            self.name = name
+
+        @dbus.service.method("org.kde.kglobalaccel.Component", out_signature="a(ssssssaiai)")
+        def allShortcutInfos(self):
+            calls.append("allShortcutInfos")
+            infos = []
+            for path, (shortcuts, _) in sessions.items():
+                for sid, props in shortcuts:
+                    key = [0x06000044]  # Ctrl+Shift+D as Qt writes it
+                    infos.append((sid, props.get("description", ""), self.name, self.name, "default", "Default Context",
+                                  dbus.Array(key if kglobalaccel == "granted" else [], signature="i"),
+                                  dbus.Array(key, signature="i")))
+            return dbus.Array(infos, signature="(ssssssaiai)")
+
+    class KGlobalAccel(dbus.service.Object):
+        components = {}
+
+        @dbus.service.method("org.kde.KGlobalAccel", in_signature="s", out_signature="o")
+        def getComponent(self, name):
+            calls.append("getComponent %s" % name)
+            if name not in self.components:
+                self.components[name] = Component(name)
+            return dbus.ObjectPath(self.components[name].__dbus_object_path__)
+
+    KGlobalAccel(bus, "/kglobalaccel")
+    accel_name = dbus.service.BusName("org.kde.kglobalaccel", bus, do_not_queue=True)
+
 name = dbus.service.BusName("org.freedesktop.portal.Desktop", bus, do_not_queue=True)
 loop.run()

@@ -1,5 +1,6 @@
 #include "platform/portal/GlobalHotkeyPortal.h"
 
+#include "platform/portal/KGlobalAccelCheck.h"
 #include "platform/portal/PortalRequest.h"
 #include "platform/portal/PortalShortcut.h"
 
@@ -169,6 +170,7 @@ private:
         WhenAnswered(call, [this, generation](const QDBusMessage& reply) {
             if (generation != generation_)
                 return;
+            declared_ = reply.type() == QDBusMessage::ReplyMessage;
             // No portal at all: nothing to create a session with.
             if (reply.type() == QDBusMessage::ErrorMessage &&
                 reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")) {
@@ -232,7 +234,19 @@ private:
                 GiveUp();
                 return;
             }
-            SetBoundTrigger(portal::TriggerOf(portal::ShortcutsFrom(results.value(QStringLiteral("shortcuts"))), shortcutId_));
+            const QString trigger =
+                portal::TriggerOf(portal::ShortcutsFrom(results.value(QStringLiteral("shortcuts"))), shortcutId_);
+            if (trigger.isEmpty()) {
+                SetBoundTrigger({});
+                return;
+            }
+            // Plasma names a portal client's keys after the id it declared and the session's name.
+            const QString component = (declared_ ? appId_ : QString()) + QLatin1String(kSessionToken);
+            portal::AskKGlobalAccelWhetherBound(bus_, component, shortcutId_, this,
+                                                [this, generation, trigger](std::optional<bool> bound) {
+                                                    if (generation == generation_)
+                                                        SetBoundTrigger(bound.value_or(true) ? trigger : QString());
+                                                });
         });
     }
 
@@ -317,6 +331,8 @@ private:
     bool wanted_ = false;
     bool claimed_ = false;
     bool portalLost_ = false;
+    // The portal knows our application id (1.19 and later).
+    bool declared_ = false;
     // Answers to calls made for an earlier registration are ignored.
     quint64 generation_ = 0;
     quint64 requests_ = 0;
