@@ -191,9 +191,9 @@ if kglobalaccel:
             infos = []
             for path, (shortcuts, _) in sessions.items():
                 for sid, props in shortcuts:
-                    key = [0x06000044]  # Ctrl+Shift+D as Qt writes it
+                    key = [0x06000044]  # Ctrl+Shift+D as Qt writes it; [0] is kglobalaccel's "none"
                     infos.append((sid, props.get("description", ""), self.name, self.name, "default", "Default Context",
-                                  dbus.Array(key if kglobalaccel == "granted" else [], signature="i"),
+                                  dbus.Array(key if kglobalaccel == "granted" else [0], signature="i"),
                                   dbus.Array(key, signature="i")))
             return dbus.Array(infos, signature="(ssssssaiai)")
 

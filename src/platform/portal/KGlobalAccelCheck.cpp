@@ -5,6 +5,8 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 
+#include <algorithm>
+
 namespace lexenta::portal {
 namespace {
 
@@ -23,7 +25,8 @@ void WhenAnswered(const QDBusConnection& bus, QDBusMessage call, QObject* contex
 }
 
 // Each entry of allShortcutInfos is (action, its name, component, its name, context, its name,
-// active keys, default keys); a key the component asked for but did not get is only a default.
+// active keys, default keys); a key the component asked for but did not get is only a default, and
+// its active keys are then a single 0, the empty key.
 std::optional<bool> HasActiveKey(const QDBusMessage& reply, const QString& shortcutId)
 {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -43,7 +46,7 @@ std::optional<bool> HasActiveKey(const QDBusMessage& reply, const QString& short
         infos >> keys >> defaultKeys;
         infos.endStructure();
         if (names[0] == shortcutId)
-            bound = !keys.isEmpty();
+            bound = std::any_of(keys.begin(), keys.end(), [](int key) { return key != 0; });
     }
     infos.endArray();
     return bound;
