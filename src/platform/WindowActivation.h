@@ -22,4 +22,7 @@ public:
     virtual void BringToFront(QWidget* window, quint32 userTime, const QString& activationToken) = 0;
 };
 
+// What every activation starts with: `window` mapped, out of the minimized state, and raised.
+void ShowRaised(QWidget* window);
+
 }  // namespace lexenta

@@ -11,10 +11,7 @@ public:
     {
         if (!window)
             return;
-        if (window->isMinimized())
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
+        ShowRaised(window);
         window->activateWindow();
     }
 };

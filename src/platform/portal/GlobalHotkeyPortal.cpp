@@ -188,23 +188,36 @@ private:
                   {QStringLiteral("preferred_trigger"), trigger_}}}};
     }
 
+    // Sends `method` of the portal with `arguments`, then `options` with a fresh request token,
+    // and hands a successful answer to `answered`; a refusal or a failure ends the attempt.
+    template <typename Answered>
+    void Ask(const char* method, QVariantList arguments, QVariantMap options, quint64 generation, Answered answered)
+    {
+        const QString token = QStringLiteral("lexenta%1").arg(++requests_);
+        options.insert(QStringLiteral("handle_token"), token);
+        arguments << options;
+        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
+                                                           QLatin1String(kInterface), QLatin1String(method));
+        call.setArguments(arguments);
+        auto* request = new PortalRequest(bus_, token, call, this);
+        connect(request, &PortalRequest::Answered, this,
+                [this, generation, answered](uint code, const QVariantMap& results) {
+                    if (generation != generation_)
+                        return;
+                    if (code != PortalRequest::Success) {
+                        GiveUp();
+                        return;
+                    }
+                    answered(results);
+                });
+    }
+
     void CreateSession(quint64 generation)
     {
-        const QString token = NextToken();
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
-                                                           QLatin1String(kInterface), QStringLiteral("CreateSession"));
         // Plasma 5.27 binds the shortcuts named here, and nothing in BindShortcuts.
-        call << QVariantMap{{QStringLiteral("handle_token"), token},
-                            {QStringLiteral("session_handle_token"), QLatin1String(kSessionToken)},
-                            {QStringLiteral("shortcuts"), QVariant::fromValue(WantedShortcuts())}};
-        auto* request = new PortalRequest(bus_, token, call, this);
-        connect(request, &PortalRequest::Answered, this, [this, generation](uint code, const QVariantMap& results) {
-            if (generation != generation_)
-                return;
-            if (code != PortalRequest::Success) {
-                GiveUp();
-                return;
-            }
+        const QVariantMap options{{QStringLiteral("session_handle_token"), QLatin1String(kSessionToken)},
+                                  {QStringLiteral("shortcuts"), QVariant::fromValue(WantedShortcuts())}};
+        Ask("CreateSession", {}, options, generation, [this, generation](const QVariantMap& results) {
             const QVariant handle = results.value(QStringLiteral("session_handle"));
             // The object path arrives as a string from portals before 1.17.
             const QString session = handle.canConvert<QDBusObjectPath>() && !handle.value<QDBusObjectPath>().path().isEmpty()
@@ -221,19 +234,9 @@ private:
 
     void Bind(quint64 generation)
     {
-        const QString token = NextToken();
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
-                                                           QLatin1String(kInterface), QStringLiteral("BindShortcuts"));
-        call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(WantedShortcuts()) << QString()
-             << QVariantMap{{QStringLiteral("handle_token"), token}};
-        auto* request = new PortalRequest(bus_, token, call, this);
-        connect(request, &PortalRequest::Answered, this, [this, generation](uint code, const QVariantMap& results) {
-            if (generation != generation_)
-                return;
-            if (code != PortalRequest::Success) {
-                GiveUp();
-                return;
-            }
+        const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_)),
+                                     QVariant::fromValue(WantedShortcuts()), QString()};
+        Ask("BindShortcuts", arguments, {}, generation, [this, generation](const QVariantMap& results) {
             const QString trigger =
                 portal::TriggerOf(portal::ShortcutsFrom(results.value(QStringLiteral("shortcuts"))), shortcutId_);
             if (trigger.isEmpty()) {
@@ -319,8 +322,6 @@ private:
             handler(finished->reply());
         });
     }
-
-    QString NextToken() { return QStringLiteral("lexenta%1").arg(++requests_); }
 
     QDBusConnection bus_;
     QString appId_;

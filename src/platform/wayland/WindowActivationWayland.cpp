@@ -14,10 +14,7 @@ public:
     {
         if (!window)
             return;
-        if (window->isMinimized())
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
+        ShowRaised(window);
         if (activationToken.isEmpty()) {
             window->activateWindow();
             return;

@@ -30,10 +30,7 @@ public:
     void BringToFront(QWidget* window, quint32 userTime, const QString&) override {
         if (!window)
             return;
-        if (window->isMinimized())
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
+        ShowRaised(window);
         xcb_connection_t* connection = xcb::Connection();
         if (!connection || userTime == 0) {
             window->activateWindow();
