@@ -1,0 +1,653 @@
+"""A private Wayland desktop: KWin on its virtual backend with Xwayland, on a session bus of its own,
+with the desktop portal, KDE's portal backend, KWin's global shortcuts and kded's tray watcher.
+
+Talking to the session needs python3-dbus and python3-gi, which only the system's /usr/bin/python3
+has; CTest runs these test files with it.
+"""
+
+import dataclasses
+import itertools
+import json
+import os
+import pathlib
+import select
+import shutil
+import struct
+import subprocess
+import tempfile
+import threading
+import time
+import zlib
+
+import dbus
+import dbus.mainloop.glib
+import dbus.service
+from gi.repository import GLib
+
+from .polling import HarnessTimeout, wait_until
+from .processes import spawn, stop_tree
+
+SCREEN_SIZE = (1280, 1024)
+SOCKET_NAME = "wayland-lexenta"
+HERE = pathlib.Path(__file__).resolve().parent
+
+# What the session offers programs that look for the desktop portal.
+PORTAL_WITH_SHORTCUTS = "global shortcuts"
+PORTAL_WITHOUT_SHORTCUTS = "portal without global shortcuts"
+NO_PORTAL = "no portal"
+
+PORTAL_SERVICE = "org.freedesktop.portal.Desktop"
+PORTAL_PATH = "/org/freedesktop/portal/desktop"
+GLOBAL_SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
+KDE_PORTAL_FILE = pathlib.Path("/usr/share/xdg-desktop-portal/portals/kde.portal")
+SYSTEM_SERVICES = pathlib.Path("/usr/share/dbus-1/services")
+# The bus may start these on demand; everything else a program asks for is simply not there.
+PORTAL_SERVICE_FILES = ("org.freedesktop.portal.Desktop.service",
+                        "org.freedesktop.impl.portal.desktop.kde.service",
+                        "org.freedesktop.impl.portal.PermissionStore.service")
+WATCHER = ("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
+WATCHER_INTERFACE = "org.kde.StatusNotifierWatcher"
+ITEM_INTERFACE = "org.kde.StatusNotifierItem"
+MENU_INTERFACE = "com.canonical.dbusmenu"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+  <limit name="service_start_timeout">60000</limit>
+</busconfig>
+"""
+
+# KWin starts this once Wayland and Xwayland are up, with both displays in its environment.
+SESSION_SCRIPT = """#!/bin/sh
+printf 'WAYLAND_DISPLAY=%s\\nDISPLAY=%s\\n' "$WAYLAND_DISPLAY" "$DISPLAY" > "$0.env.partial"
+mv "$0.env.partial" "$0.env"
+exec sleep infinity
+"""
+
+KCONF_UPDATES = pathlib.Path("/usr/share/kconf_update")
+
+# KWin grants its fake-input protocol only to a program whose desktop entry names it by path.
+INPUT_DESKTOP_ENTRY = """[Desktop Entry]
+Type=Application
+Name=Lexenta test input
+NoDisplay=true
+Exec={program}
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+"""
+
+# evdev key codes (linux/input-event-codes.h) of the keys tests press, by xdotool-like names.
+KEY_CODES = {
+    "escape": 1, "tab": 15, "return": 28, "ctrl": 29, "shift": 42, "alt": 56, "space": 57, "f4": 62,
+    **{letter: code for letter, code in zip("qwertyuiop", range(16, 26))},
+    **{letter: code for letter, code in zip("asdfghjkl", range(30, 39))},
+    **{letter: code for letter, code in zip("zxcvbnm", range(44, 51))},
+    **{digit: code for digit, code in zip("1234567890", range(2, 12))},
+}
+BUTTON_LEFT = 0x110
+
+
+def input_program():
+    """The fake-input tool CTest names in LEXENTA_E2E_WAYLAND_INPUT."""
+    path = os.environ.get("LEXENTA_E2E_WAYLAND_INPUT")
+    if not path:
+        raise RuntimeError("LEXENTA_E2E_WAYLAND_INPUT is not set; run the e2e tests through ctest")
+    return pathlib.Path(path).resolve()
+
+
+def chord_codes(combination):
+    """'ctrl+shift+d' as the fake-input tool's step '29+42+32'."""
+    try:
+        return "+".join(str(KEY_CODES[name.lower()]) for name in combination.split("+"))
+    except KeyError as error:
+        raise ValueError(f"no key code for {error.args[0]!r} in {combination!r}") from None
+
+
+@dataclasses.dataclass(frozen=True)
+class Rect:
+    x: int
+    y: int
+    width: int
+    height: int
+
+    @property
+    def centre(self):
+        return (self.x + self.width // 2, self.y + self.height // 2)
+
+
+@dataclasses.dataclass(frozen=True)
+class KWinWindow:
+    """One of KWin's windows as its script sees it; id stays the same while the window exists."""
+    id: str
+    caption: str
+    resource_class: str
+    pid: int
+    frame: Rect
+    client: Rect
+    active: bool
+    stacking: int
+    minimized: bool
+    skip_taskbar: bool
+    x11: bool
+
+    @classmethod
+    def from_report(cls, entry):
+        return cls(entry["id"], entry["caption"], entry["resourceClass"], int(entry["pid"]),
+                   Rect(*(int(v) for v in entry["frame"])), Rect(*(int(v) for v in entry["client"])),
+                   bool(entry["active"]), int(entry["stacking"]), bool(entry["minimized"]), bool(entry["skipTaskbar"]), bool(entry["x11"]))
+
+
+@dataclasses.dataclass(frozen=True)
+class MenuEntry:
+    """One entry of a tray menu as com.canonical.dbusmenu describes it."""
+    id: int
+    label: str
+    enabled: bool
+    visible: bool
+    separator: bool
+    properties: dict
+
+
+class Screenshot:
+    """The whole screen as KWin composited it: 32-bit pixels, blue, green, red, alpha in memory."""
+
+    def __init__(self, width, height, stride, data):
+        self.width, self.height, self.stride, self.data = width, height, stride, data
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise ValueError(f"{x},{y} lies outside the {self.width}x{self.height} screen")
+        offset = y * self.stride + 4 * x
+        blue, green, red = self.data[offset:offset + 3]
+        return (red, green, blue)
+
+    def save_png(self, path):
+        rows = bytearray()
+        for y in range(self.height):
+            row = self.data[y * self.stride:y * self.stride + 4 * self.width]
+            rows.append(0)
+            for x in range(0, len(row), 4):
+                rows += bytes((row[x + 2], row[x + 1], row[x]))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                         + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+        return path
+
+
+class _KWinReports(dbus.service.Object):
+    """Where the window-listing script calls back."""
+
+    def __init__(self, connection, path):
+        super().__init__(connection, path)
+        self.reports = {}
+
+    @dbus.service.method("org.lexenta.E2E.KWinReport", in_signature="ss")
+    def Report(self, token, text):
+        self.reports[str(token)] = str(text)
+
+
+class TrayItem:
+    """A StatusNotifierItem as the tray host sees it: its properties, its Activate, its menu."""
+
+    def __init__(self, bus, service, path):
+        self.bus, self.service, self.path = bus, service, path
+        self._object = bus.get_object(service, path)
+
+    @property
+    def pid(self):
+        return int(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+                   .GetConnectionUnixProcessID(self.service, dbus_interface="org.freedesktop.DBus"))
+
+    def properties(self):
+        values = self._object.GetAll(ITEM_INTERFACE, dbus_interface=PROPERTIES)
+        return {str(name): value for name, value in values.items()}
+
+    def activate(self, x=10, y=10):
+        """A left click on the icon, as a panel reports it."""
+        self._object.Activate(x, y, dbus_interface=ITEM_INTERFACE)
+
+    def _menu(self):
+        return self.bus.get_object(self.service, str(self.properties()["Menu"]))
+
+    def menu_entries(self):
+        """The menu's top-level entries, top to bottom."""
+        menu = self._menu()
+        menu.AboutToShow(0, dbus_interface=MENU_INTERFACE)
+        _, layout = menu.GetLayout(0, -1, dbus.Array([], signature="s"), dbus_interface=MENU_INTERFACE)
+        entries = []
+        for child in layout[2]:
+            entry_id, properties = int(child[0]), {str(k): v for k, v in child[1].items()}
+            entries.append(MenuEntry(entry_id, str(properties.get("label", "")), bool(properties.get("enabled", True)),
+                                     bool(properties.get("visible", True)),
+                                     str(properties.get("type", "standard")) == "separator", properties))
+        return entries
+
+    def click(self, label):
+        """Clicks the entry whose label, without its access-key marks, is label."""
+        for entry in self.menu_entries():
+            if entry.label.replace("&", "") == label:
+                self._menu().Event(entry.id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0),
+                                   dbus_interface=MENU_INTERFACE)
+                return
+        raise AssertionError(f"no menu entry {label!r} in {[e.label for e in self.menu_entries()]}")
+
+
+class WaylandDesktop:
+    """Context manager owning a private session bus and a KWin Wayland session with Xwayland.
+
+    portal is PORTAL_WITH_SHORTCUTS, PORTAL_WITHOUT_SHORTCUTS (the portal, with a backend that
+    offers no GlobalShortcuts, like older GNOME's) or NO_PORTAL; with tray, kded's watcher and a
+    tray host run from the start (start_tray and stop_tray change that later). HOME is fresh, so
+    no shortcut binding survives from an earlier session. Helper logs and screenshots go to
+    artefacts, which a test may point elsewhere between cases.
+    """
+
+    def __init__(self, artefacts, portal=PORTAL_WITH_SHORTCUTS, tray=True):
+        self.artefacts = pathlib.Path(artefacts)
+        self.portal = portal
+        self.with_tray = tray
+        self.env = None
+        self.bus_address = None
+        self.bus = None
+        self._processes = []
+        self._tray_processes = []
+        self._scratch = None
+        self._reports = None
+        self._tokens = itertools.count(1)
+        self._shot_numbers = itertools.count(1)
+
+    # -- lifetime ----------------------------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def __exit__(self, *exc_info):
+        self._stop()
+        return False
+
+    def _start(self):
+        self.artefacts.mkdir(parents=True, exist_ok=True)
+        self._scratch = pathlib.Path(tempfile.mkdtemp(prefix="lexenta-wayland-"))
+        home, runtime = self._scratch / "home", self._scratch / "run"
+        (home / ".local/share/applications").mkdir(parents=True)
+        runtime.mkdir(mode=0o700)
+        (home / ".local/share/applications/lexenta-e2e-input.desktop").write_text(
+            INPUT_DESKTOP_ENTRY.format(program=input_program()))
+        (home / ".config").mkdir()
+        (home / ".config/kconf_updaterc").write_text(_configuration_updates_done())
+        base_env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "LANG": "C.UTF-8",
+            "HOME": str(home),
+            "XDG_RUNTIME_DIR": str(runtime),
+            "XDG_CURRENT_DESKTOP": "KDE",
+            "XDG_SESSION_TYPE": "wayland",
+            "XDG_DESKTOP_PORTAL_DIR": str(self._portal_definitions()),
+            "NO_AT_BRIDGE": "1",
+        }
+        self.bus_address = self._start_bus(base_env)
+        base_env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        self.bus = dbus.bus.BusConnection(self.bus_address, mainloop=dbus.mainloop.glib.DBusGMainLoop())
+        self._reports = _KWinReports(self.bus, "/KWinReport")
+        displays = self._start_kwin(base_env)
+        self.env = {**base_env, **displays}
+        # Services the bus starts later (the portal backend is a Qt 5 program) need the displays;
+        # kded's first run hangs on services started without them.
+        self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus").UpdateActivationEnvironment(
+            {**displays, "QT_QPA_PLATFORM": "wayland"}, dbus_interface="org.freedesktop.DBus")
+        self.wait_for_name("org.kde.kglobalaccel", 20)
+        if self.portal != NO_PORTAL:
+            self._start_portal()
+        if self.with_tray:
+            self.start_tray()
+
+    def _portal_definitions(self):
+        # The portal finds its backends in this folder. The KDE backend offers GlobalShortcuts; the
+        # same backend declared without it stands for a desktop whose portal has none.
+        folder = self._scratch / "portals"
+        folder.mkdir()
+        definition = KDE_PORTAL_FILE.read_text()
+        if self.portal == PORTAL_WITHOUT_SHORTCUTS:
+            definition = definition.replace(";org.freedesktop.impl.portal.GlobalShortcuts", "")
+            definition = definition.replace("org.freedesktop.impl.portal.GlobalShortcuts;", "")
+        (folder / "kde.portal").write_text(definition)
+        return folder
+
+    def _start_bus(self, env):
+        services = self._scratch / "services"
+        services.mkdir()
+        if self.portal != NO_PORTAL:
+            for name in PORTAL_SERVICE_FILES:
+                shutil.copy(SYSTEM_SERVICES / name, services / name)
+        config = self._scratch / "bus.conf"
+        config.write_text(BUS_CONFIG.format(folder=self._scratch, services=services))
+        read_end, write_end = os.pipe()
+        try:
+            bus = self.spawn(["dbus-daemon", "--nofork", f"--config-file={config}",
+                              f"--print-address={write_end}"], "dbus-daemon", env=env, pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            return self._read_line(read_end, bus, "dbus-daemon")
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+
+    def _read_line(self, read_end, process, name, timeout=20):
+        received = b""
+        deadline = time.monotonic() + timeout
+        while not received.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(deadline - time.monotonic(), 0))
+            chunk = os.read(read_end, 256) if ready else b""
+            if not chunk:
+                state = "exited" if process.poll() is not None else "did not answer"
+                raise HarnessTimeout(f"{name} {state} before giving its address; see {self.artefacts}/{name}.log")
+            received += chunk
+        return received.decode().strip()
+
+    def _start_kwin(self, env):
+        # The installed kwin_wayland carries a file capability a container may not grant; a copy
+        # has none and runs.
+        kwin = self._scratch / "kwin_wayland"
+        shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", kwin)
+        session = self._scratch / "session.sh"
+        session.write_text(SESSION_SCRIPT)
+        session.chmod(0o755)
+        process = self.spawn([str(kwin), "--virtual", "--xwayland", "--no-lockscreen", "--socket", SOCKET_NAME,
+                              "--width", str(SCREEN_SIZE[0]), "--height", str(SCREEN_SIZE[1]),
+                              "--exit-with-session", str(session)], "kwin",
+                             env={**env, "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"})
+        report = pathlib.Path(f"{session}.env")
+
+        def displays():
+            if process.poll() is not None:
+                raise AssertionError(f"KWin exited with code {process.returncode}; see {self.artefacts}/kwin.log")
+            return report.exists() and dict(line.split("=", 1) for line in report.read_text().split())
+        return wait_until(displays, 30, "KWin to start Wayland and Xwayland", on_timeout=self.capture_failure)
+
+    def _start_portal(self):
+        """Starts the portal by asking it for what it offers, so the first program does not wait."""
+        portal = self.bus.get_object(PORTAL_SERVICE, PORTAL_PATH)
+        if self.portal == PORTAL_WITH_SHORTCUTS:
+            self.wait(lambda: GLOBAL_SHORTCUTS in self.portal_interfaces(), 30,
+                      "the portal to offer GlobalShortcuts")
+        else:
+            portal.Introspect(dbus_interface="org.freedesktop.DBus.Introspectable", timeout=60)
+
+    def _stop(self):
+        self.stop_tray(missing_ok=True)
+        if self.bus is not None:
+            self.bus.close()
+            self.bus = None
+        for process in reversed(self._processes):
+            stop_tree(process)
+        self._processes.clear()
+        if self._scratch is not None:
+            shutil.rmtree(self._scratch, ignore_errors=True)
+            self._scratch = None
+
+    # -- helpers started on this desktop -----------------------------------------------------
+
+    def spawn(self, argv, log_name, env=None, pass_fds=()):
+        """Start a program in this session, logging to artefacts/<log_name>.log; it is stopped
+        when the desktop closes."""
+        with open(self.artefacts / f"{log_name}.log", "ab") as log:
+            process = spawn(argv, env if env is not None else self.env, stdout=log, stderr=log,
+                            pass_fds=pass_fds)
+        self._processes.append(process)
+        return process
+
+    def forget(self, process):
+        """Stop a helper started with spawn before the desktop closes."""
+        stop_tree(process)
+        if process in self._processes:
+            self._processes.remove(process)
+
+    def program_environment(self, folder):
+        """What a program started on this desktop gets besides its own HOME: the session's bus and
+        displays, and no platform choice, as in a user's Wayland session."""
+        return {
+            "WAYLAND_DISPLAY": self.env["WAYLAND_DISPLAY"], "DISPLAY": self.env["DISPLAY"],
+            "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "KDE",
+            "DBUS_SESSION_BUS_ADDRESS": self.bus_address, "QT_QPA_PLATFORM": None,
+        }
+
+    def wait(self, condition, timeout, what):
+        return wait_until(condition, timeout, what, on_timeout=self.capture_failure)
+
+    # -- the session bus ---------------------------------------------------------------------
+
+    def _pump(self, seconds=0.0):
+        """Let the bus connection handle what arrived (KWin's reports) for up to seconds."""
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while True:
+            while context.pending():
+                context.iteration(False)
+            if time.monotonic() >= deadline:
+                return
+            time.sleep(0.005)
+
+    def has_name(self, name):
+        return bool(self.bus.name_has_owner(name))
+
+    def wait_for_name(self, name, timeout=20):
+        return self.wait(lambda: self.has_name(name), timeout, f"{name} on the session bus")
+
+    def owner_pid(self, name):
+        """The process that owns a bus name."""
+        return int(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+                   .GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus"))
+
+    def portal_interfaces(self):
+        """The interfaces the portal exports on its desktop object."""
+        xml = str(self.bus.get_object(PORTAL_SERVICE, PORTAL_PATH).Introspect(
+            dbus_interface="org.freedesktop.DBus.Introspectable", timeout=60))
+        return {line.split('"')[1] for line in xml.splitlines() if line.strip().startswith("<interface name=")}
+
+    def call(self, service, path, interface, method, *arguments, timeout=20):
+        """A method call from the test, as any program of the session could make it."""
+        return getattr(self.bus.get_object(service, path), method)(*arguments, dbus_interface=interface,
+                                                                   timeout=timeout)
+
+    # -- KWin's windows ----------------------------------------------------------------------
+
+    def _run_window_script(self, action="", target=""):
+        token = str(next(self._tokens))
+        script = (HERE / "kwin_windows.js").read_text()
+        for marker, value in (("@SERVICE@", self.bus.get_unique_name()), ("@PATH@", "/KWinReport"),
+                              ("@TOKEN@", token), ("@ACTION@", action), ("@TARGET@", target)):
+            script = script.replace(marker, value)
+        path = self._scratch / f"kwin-script-{token}.js"
+        path.write_text(script)
+        scripting = dbus.Interface(self.bus.get_object("org.kde.KWin", "/Scripting"), "org.kde.kwin.Scripting")
+        plugin = f"lexenta-e2e-{token}"
+        scripting.loadScript(str(path), plugin, signature="ss")
+        try:
+            scripting.start()  # runs the scripts loaded and not yet started
+            deadline = time.monotonic() + 10
+            while token not in self._reports.reports:
+                if time.monotonic() > deadline:
+                    raise HarnessTimeout("KWin's window script did not report within 10 s")
+                self._pump(0.01)
+        finally:
+            scripting.unloadScript(plugin)
+            path.unlink()
+        return [KWinWindow.from_report(entry) for entry in json.loads(self._reports.reports.pop(token))]
+
+    def windows(self, pid=None, caption=None):
+        """Windows KWin manages and shows, bottom to top of the stack (of pid, titled caption)."""
+        return [w for w in self._run_window_script()
+                if (pid is None or w.pid == pid) and (caption is None or w.caption == caption)]
+
+    def wait_for_window(self, caption, pid=None, timeout=30):
+        def found():
+            windows = self.windows(pid, caption)
+            return windows[0] if windows else None
+        return self.wait(found, timeout, f"a window titled {caption!r} on the Wayland desktop")
+
+    def window(self, window_id):
+        """The window's current state, or None once it is gone (hidden windows are unmapped)."""
+        return next((w for w in self._run_window_script() if w.id == window_id), None)
+
+    def close_window(self, window_id):
+        """The compositor's close, as the close box or Alt+F4 give it."""
+        self._run_window_script("close", window_id)
+
+    def activate_window(self, window_id):
+        self._run_window_script("activate", window_id)
+
+    def active_window(self):
+        return next((w for w in self._run_window_script() if w.active), None)
+
+    def topmost_window(self):
+        windows = [w for w in self._run_window_script() if not w.minimized]
+        return max(windows, key=lambda w: w.stacking) if windows else None
+
+    # -- input -------------------------------------------------------------------------------
+
+    def _input(self, *steps):
+        completed = subprocess.run([str(input_program()), *steps], env=self.env,
+                                   capture_output=True, text=True, timeout=20)
+        if completed.returncode != 0:
+            raise RuntimeError(f"fake input {' '.join(steps)} failed: {completed.stderr.strip()}")
+
+    def key(self, *combinations):
+        """Press key combinations such as 'ctrl+shift+d' as a keyboard would: they go to the
+        compositor, its shortcuts, and then whatever window has the focus."""
+        self._input(*(chord_codes(c) for c in combinations))
+
+    def type_text(self, text):
+        self._input(*(chord_codes(f"shift+{c.lower()}" if c.isupper() else c) for c in text))
+
+    def click_at(self, x, y):
+        self._input(f"click:{x},{y}:{BUTTON_LEFT}")
+
+    # -- tray --------------------------------------------------------------------------------
+
+    def start_tray(self):
+        """kded's StatusNotifierWatcher and a host, as a panel that starts (again) provides them."""
+        if self._tray_processes:
+            raise RuntimeError("the tray already runs")
+        # Outside a Plasma session kded loads no module by itself.
+        kded = self.spawn(["kded5"], "kded5", env={**self.env, "QT_QPA_PLATFORM": "wayland"})
+        self._tray_processes.append(kded)
+        self.wait(lambda: self.has_name("org.kde.kded5"), 60, "kded5 on the session bus")
+        self.call("org.kde.kded5", "/kded", "org.kde.kded5", "loadModule", "statusnotifierwatcher", timeout=60)
+        self.wait_for_name(WATCHER[0])
+        host = self.spawn(["/usr/bin/python3", "-u", str(HERE / "sni_host.py")], "tray-host")
+        self._tray_processes.append(host)
+        self.wait(self.tray_host_registered, 20, "the tray host to register with the watcher")
+
+    def stop_tray(self, missing_ok=False):
+        """Stop the watcher and its host, as when the panel crashes or the user quits it."""
+        if not self._tray_processes and not missing_ok:
+            raise RuntimeError("no tray runs")
+        for process in reversed(self._tray_processes):
+            self.forget(process)
+        self._tray_processes.clear()
+
+    def tray_host_registered(self):
+        return self.has_name(WATCHER[0]) and bool(self.call(*WATCHER, PROPERTIES, "Get", WATCHER_INTERFACE,
+                                                            "IsStatusNotifierHostRegistered"))
+
+    def tray_items(self, pid=None):
+        """The items the watcher lists (of the process pid)."""
+        if not self.has_name(WATCHER[0]):
+            return []
+        items = []
+        for entry in self.call(*WATCHER, PROPERTIES, "Get", WATCHER_INTERFACE, "RegisteredStatusNotifierItems"):
+            service, _, path = str(entry).partition("/")
+            item = TrayItem(self.bus, service, "/" + path if path else "/StatusNotifierItem")
+            try:
+                if pid is None or item.pid == pid:
+                    items.append(item)
+            except dbus.DBusException:  # an item whose owner left meanwhile
+                continue
+        return items
+
+    def wait_for_tray_item(self, pid=None, timeout=20):
+        def found():
+            items = self.tray_items(pid)
+            return items[0] if items else None
+        return self.wait(found, timeout, "an item registered with the tray watcher")
+
+    # -- evidence ----------------------------------------------------------------------------
+
+    def capture_screen(self):
+        """The screen as KWin composites it, through its ScreenShot2 interface."""
+        read_end, write_end = os.pipe()
+        received = []
+        reader = threading.Thread(target=lambda: received.append(_read_all(read_end)), daemon=True)
+        reader.start()
+        try:
+            screenshot = dbus.Interface(self.bus.get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2"),
+                                        "org.kde.KWin.ScreenShot2")
+            results = screenshot.CaptureArea(0, 0, SCREEN_SIZE[0], SCREEN_SIZE[1],
+                                             {"native-resolution": True}, dbus.types.UnixFd(write_end), timeout=20)
+        finally:
+            os.close(write_end)
+        reader.join(20)
+        os.close(read_end)
+        width, height, stride = int(results["width"]), int(results["height"]), int(results["stride"])
+        data = received[0] if received else b""
+        if len(data) < stride * height:
+            raise RuntimeError(f"KWin sent {len(data)} bytes for a {width}x{height} screenshot")
+        return Screenshot(width, height, stride, data)
+
+    def pixel_colour(self, x, y):
+        return self.capture_screen().pixel(x, y)
+
+    def pixel_colour_in(self, window, x, y):
+        """The (r, g, b) shown at x,y of the window's client area (window: a KWinWindow)."""
+        return self.pixel_colour(window.client.x + x, window.client.y + y)
+
+    def screenshot(self, name):
+        path = self.artefacts / f"{next(self._shot_numbers):02d}-{name}.png"
+        return self.capture_screen().save_png(path)
+
+    def capture_failure(self, message, name="timeout"):
+        """Timeout hook: keep what the screen showed when a wait gave up."""
+        try:
+            return f"screenshot {self.screenshot(name)}"
+        except Exception as error:
+            return f"no screenshot ({error})"
+
+
+def _configuration_updates_done():
+    """kconf_updaterc for a HOME whose configuration is up to date. kded runs the desktop's pending
+    configuration updates at start and waits for them; one of them waits half a minute for an
+    activity manager this session does not have, and a tray watcher needs none of them."""
+    groups = []
+    for update in sorted(KCONF_UPDATES.glob("*.upd")):
+        ids = [line[3:].strip() for line in update.read_text(errors="replace").splitlines() if line.startswith("Id=")]
+        if ids:
+            groups.append(f"[{update.name}]\ndone={','.join(ids)}\n")
+    return "\n".join(groups)
+
+
+def _read_all(fd):
+    chunks = []
+    while True:
+        chunk = os.read(fd, 1 << 20)
+        if not chunk:
+            return b"".join(chunks)
+        chunks.append(chunk)
