@@ -46,20 +46,29 @@ class E2ETestCase(unittest.TestCase):
     request log and the settings file, is deleted when the test passes and kept when it fails."""
 
     start_with_tray = True
+    program_class = Lexenta
 
     def setUp(self):
         self.artefacts = artefacts_root() / re.sub(r"[^A-Za-z0-9_.-]", "_", self.id())
         shutil.rmtree(self.artefacts, ignore_errors=True)
         self.artefacts.mkdir(parents=True)
-        self.desktop = self.enterContext(Desktop(self.artefacts, tray=self.start_with_tray))
+        desktop = self.make_desktop()
+        self.desktop = self.enterContext(desktop) if desktop is not None else None
         self.server = self.enterContext(StubServer(log_path=self.artefacts / "stub-requests.log",
-                                                   on_timeout=self.desktop.capture_failure))
+                                                   on_timeout=self.capture_failure))
+
+    def make_desktop(self):
+        """The desktop every test of the class starts on (None: each test starts its own)."""
+        return Desktop(self.artefacts, tray=self.start_with_tray)
+
+    def capture_failure(self, message, name="timeout"):
+        return self.desktop.capture_failure(message, name) if self.desktop is not None else None
 
     def start_lexenta(self, ini_text=None, arguments=(), executable=None, extra_env=None, folder=None):
         """Copy the program into a fresh folder, or into folder (with ini_text, text or bytes, as its
         settings file) and start it; a program already in folder is started where it is."""
-        program = Lexenta(self.desktop, self.server, executable=executable, ini_text=ini_text,
-                          arguments=arguments, extra_env=extra_env, folder=folder)
+        program = self.program_class(self.desktop, self.server, executable=executable, ini_text=ini_text,
+                                     arguments=arguments, extra_env=extra_env, folder=folder)
         self.addCleanup(lambda: program.close(keep_files=self._failed))
         return program.start()
 
@@ -75,7 +84,7 @@ class E2ETestCase(unittest.TestCase):
                 raise
             except BaseException:
                 self._failed = True
-                self.desktop.capture_failure("test failed", name="failure")
+                self.capture_failure("test failed", name="failure")
                 raise
         setattr(self, name, test_method_with_evidence)
         try:

@@ -109,6 +109,14 @@ class Desktop:
 
     # -- helpers started on this desktop -----------------------------------------------------
 
+    def program_environment(self, folder):
+        """What a program started in folder gets for this desktop (None removes a variable)."""
+        return {
+            "QT_QPA_PLATFORM": "xcb",
+            # No session bus, so Qt falls back to the XEmbed tray the desktop's tray bar hosts.
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={folder}/no-session-bus",
+        }
+
     def spawn(self, argv, log_name, env=None, pass_fds=()):
         """Start a program on this display, logging to artefacts/<log_name>.log; it is stopped
         when the desktop closes."""

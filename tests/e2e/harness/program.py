@@ -64,15 +64,15 @@ class Lexenta(X11Control):
             "XDG_DATA_HOME": str(home / ".local/share"),
             "XDG_STATE_HOME": str(home / ".local/state"),
             "XDG_RUNTIME_DIR": str(self.folder / "runtime"),
-            "QT_QPA_PLATFORM": "xcb",
-            # No session bus, so Qt falls back to the XEmbed tray the desktop's tray bar hosts.
-            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self.folder}/no-session-bus",
             # Chromium splits this variable on spaces, so no flag may contain one.
             "QTWEBENGINE_CHROMIUM_FLAGS": f"--proxy-server={self.server.proxy_url}",
         })
+        env.update(self.desktop.program_environment(self.folder))
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
         env.update(extra_env)
+        for key in [key for key, value in env.items() if value is None]:
+            del env[key]
         for key in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
             pathlib.Path(env[key]).mkdir(parents=True, exist_ok=True)
         runtime = pathlib.Path(env["XDG_RUNTIME_DIR"])

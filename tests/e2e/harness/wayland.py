@@ -308,6 +308,8 @@ class WaylandDesktop:
         self.bus = dbus.bus.BusConnection(self.bus_address, mainloop=dbus.mainloop.glib.DBusGMainLoop())
         self._reports = _KWinReports(self.bus, "/KWinReport")
         displays = self._start_kwin(base_env)
+        # Named by its path, the display stays reachable for programs with a runtime folder of their own.
+        displays["WAYLAND_DISPLAY"] = str(runtime / displays["WAYLAND_DISPLAY"])
         self.env = {**base_env, **displays}
         # Services the bus starts later (the portal backend is a Qt 5 program) need the displays;
         # kded's first run hangs on services started without them.
