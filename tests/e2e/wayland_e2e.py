@@ -53,14 +53,16 @@ class WaylandTestCase(E2ETestCase):
             raise RuntimeError("this test already has a session; set one_session_per_test = False")
         with contextlib.ExitStack() as programs:
             self.desktop = WaylandDesktop(self.artefacts / portal.replace(" ", "-"), portal=portal, tray=tray)
-            with self.desktop:
-                self._session_programs = programs
-                try:
-                    yield self.desktop
-                finally:
-                    programs.close()
-                    self._session_programs = None
-            self.desktop = None
+            try:
+                with self.desktop:
+                    self._session_programs = programs
+                    try:
+                        yield self.desktop
+                    finally:
+                        programs.close()
+                        self._session_programs = None
+            finally:
+                self.desktop = None
 
     def start_lexenta(self, *args, **kwargs):
         program = super().start_lexenta(*args, **kwargs)

@@ -10,8 +10,10 @@ import itertools
 import json
 import os
 import pathlib
+import re
 import select
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -142,7 +144,9 @@ class KWinWindow:
 
     @classmethod
     def from_report(cls, entry):
-        return cls(entry["id"], entry["caption"], entry["resourceClass"], int(entry["pid"]),
+        # KWin tells windows of the same title apart by numbering the later ones: "Lexenta <2>".
+        caption = re.sub(r" <\d+>$", "", entry["caption"])
+        return cls(entry["id"], caption, entry["resourceClass"], int(entry["pid"]),
                    Rect(*(int(v) for v in entry["frame"])), Rect(*(int(v) for v in entry["client"])),
                    bool(entry["active"]), int(entry["stacking"]), bool(entry["minimized"]), bool(entry["skipTaskbar"]), bool(entry["x11"]))
 
@@ -458,6 +462,12 @@ class WaylandDesktop:
         """The process that owns a bus name."""
         return int(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
                    .GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus"))
+
+    def stop_bus_service(self, name):
+        """End the program the bus started for name, as when it crashes; the bus starts it again
+        only when somebody asks for the name."""
+        os.kill(self.owner_pid(name), signal.SIGTERM)
+        self.wait(lambda: not self.has_name(name), 10, f"{name} to leave the bus")
 
     def portal_interfaces(self):
         """The interfaces the portal exports on its desktop object."""

@@ -61,7 +61,10 @@ class WaylandLexenta(Lexenta):
         return self.desktop.tray_items(pid=self.pid)
 
     def wait_for_tray_item(self, timeout=20):
-        return self.desktop.wait_for_tray_item(pid=self.pid, timeout=timeout)
+        def found():
+            items = self.tray_items()
+            return items[0] if items else None
+        return self.wait(found, timeout, "Lexenta's item registered with the tray watcher")
 
     def screenshot(self, path=None):
         return self.desktop.capture_screen().save_png(path) if path is not None else self.desktop.screenshot("lexenta")
