@@ -65,7 +65,8 @@ def x_window_of(desktop, pid):
 
 def measure(tools, rounds, scratch):
     os.environ["LEXENTA_E2E_WAYLAND_INPUT"] = str(tools["input"])
-    with StubProxy() as proxy, WaylandDesktop(scratch / "desktop", portal=PORTAL_WITH_SHORTCUTS) as desktop:
+    with StubProxy() as proxy, WaylandDesktop(scratch / "desktop", portal=PORTAL_WITH_SHORTCUTS,
+                                                input_programs=[tools["lexbench-portal"]]) as desktop:
         desktop.spawn([str(tools["typing"]), "Focus holder"], "focus-holder",
                       env={**desktop.env, "QT_QPA_PLATFORM": "wayland"})
         holder = desktop.wait_for_window("Focus holder")

@@ -259,8 +259,10 @@ class WaylandDesktop:
     artefacts, which a test may point elsewhere between cases.
     """
 
-    def __init__(self, artefacts, portal=PORTAL_WITH_SHORTCUTS, tray=True):
+    def __init__(self, artefacts, portal=PORTAL_WITH_SHORTCUTS, tray=True, input_programs=()):
         self.artefacts = pathlib.Path(artefacts)
+        # Besides the harness's own input tool, programs (a benchmark's) that press keys themselves.
+        self.input_programs = [input_program(), *(pathlib.Path(p).resolve() for p in input_programs)]
         self.portal = portal
         self.with_tray = tray
         self.env = None
@@ -293,8 +295,9 @@ class WaylandDesktop:
         home, runtime = self._scratch / "home", self._scratch / "run"
         (home / ".local/share/applications").mkdir(parents=True)
         runtime.mkdir(mode=0o700)
-        (home / ".local/share/applications/lexenta-e2e-input.desktop").write_text(
-            INPUT_DESKTOP_ENTRY.format(program=input_program()))
+        for number, program in enumerate(self.input_programs):
+            (home / f".local/share/applications/lexenta-e2e-input-{number}.desktop").write_text(
+                INPUT_DESKTOP_ENTRY.format(program=program))
         (home / ".config").mkdir()
         (home / ".config/kconf_updaterc").write_text(_configuration_updates_done())
         base_env = {
