@@ -144,8 +144,9 @@ class KWinWindow:
 
     @classmethod
     def from_report(cls, entry):
-        # KWin tells windows of the same title apart by numbering the later ones: "Lexenta <2>".
-        caption = re.sub(r" <\d+>$", "", entry["caption"])
+        # KWin tells windows of the same title apart by numbering the later ones ("Lexenta <2>"),
+        # and ends the number with a left-to-right mark.
+        caption = re.sub(r" <\d+>\u200e?$", "", entry["caption"])
         return cls(entry["id"], caption, entry["resourceClass"], int(entry["pid"]),
                    Rect(*(int(v) for v in entry["frame"])), Rect(*(int(v) for v in entry["client"])),
                    bool(entry["active"]), int(entry["stacking"]), bool(entry["minimized"]), bool(entry["skipTaskbar"]), bool(entry["x11"]))
@@ -240,9 +241,9 @@ class TrayItem:
         return entries
 
     def click(self, label):
-        """Clicks the entry whose label, without its access-key marks, is label."""
+        """Clicks the entry whose label, without its access-key mark (dbusmenu's "_"), is label."""
         for entry in self.menu_entries():
-            if entry.label.replace("&", "") == label:
+            if entry.label.replace("_", "") == label:
                 self._menu().Event(entry.id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0),
                                    dbus_interface=MENU_INTERFACE)
                 return
