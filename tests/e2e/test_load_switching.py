@@ -14,21 +14,30 @@ BATCH = 50
 
 
 class DictionarySwitchingLoadTest(E2ETestCase):
+    def dictionary_pages_asked(self, since):
+        """The dictionary pages requested since the mark, in order, as (host, path)."""
+        pages = {(host, path) for _, host, path, _ in DICTIONARIES}
+        return [(r.host, r.path) for r in self.server.requests()[since:] if (r.host, r.path) in pages]
+
     def switch(self, app, window, count, start):
-        """Click count dictionary buttons in turn, a batch per xdotool run; after each batch the
-        last click must reach the server. Returns the row shown last."""
+        """Click count dictionary buttons in turn, a batch per xdotool run. Every click must reach
+        the server, in the order of the clicks. Returns the row shown last."""
         client = app.client_geometry(window)
         row = start
+        mark = self.server.mark()
+        clicked = []
         for done in range(0, count, BATCH):
             steps = []
             for _ in range(min(BATCH, count - done)):
                 row = (row + 1) % len(DICTIONARIES)
-                x = client.x + BUTTON_X[DICTIONARIES[row][0]] + 13
+                button, host, path, _ = DICTIONARIES[row]
+                clicked.append((host, path))
+                x = client.x + BUTTON_X[button] + 13
                 steps += ["mousemove", str(x), str(client.y + PANEL_TOP + 14), "click", "1", "sleep", "0.02"]
-            mark = self.server.mark()
             app.tool("xdotool", *steps, timeout=60)
-            _, host, path, _ = DICTIONARIES[row]
-            self.server.wait_for_url(host, path, after=mark)
+            app.wait(lambda: len(self.dictionary_pages_asked(mark)) >= len(clicked), 20,
+                     f"a page request for each of {len(clicked)} clicks")
+        self.assertEqual(self.dictionary_pages_asked(mark), clicked)
         return row
 
     def test_a_thousand_switches_keep_the_program_responsive_and_its_memory_level(self):

@@ -387,7 +387,11 @@ TEST_F(MainWindowClosing, ARefusedSaveWhileNobodyCanAnswerShowsNoBox)
     std::filesystem::create_directory(SettingsFile());
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
     window->show();
-    window->EndInOrder();
+    {
+        MessageBoxCatcher report;
+        window->EndInOrder();
+        EXPECT_FALSE(report.text) << "a box nobody may be there to answer: " << report.text->toStdString();
+    }
     EXPECT_EQ(closed.count(), 1) << "the system asked the program to end; it ends";
 }
 

@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace lexenta {
 namespace {
 
 struct TitleCase {
+    const char* name;
     const char* programFile;
     const char* title;
 };
+
+// Printed into each case's test name, which must stay the same from build to build; the values
+// show in a failed expectation.
+void PrintTo(const TitleCase& titleCase, std::ostream* out) { *out << titleCase.name; }
 
 class ApplicationTitleTest : public ::testing::TestWithParam<TitleCase> {};
 
@@ -19,15 +27,21 @@ TEST_P(ApplicationTitleTest, ComesFromTheProgramFilesName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ApplicationTitleTest,
-                         ::testing::Values(TitleCase{"/opt/x/AbcDef.exe", "Abcdef"}, TitleCase{"/usr/bin/lexenta", "lexenta"},
-                                           TitleCase{"/a.b/Lexenta.exe.old", "Lexenta"}, TitleCase{"/x/LEXENTA", "Lexenta"},
-                                           TitleCase{"/x/.hidden", ""}, TitleCase{"/x/Ä", "Ä"}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         ::testing::Values(TitleCase{"ExtensionDroppedRestLowered", "/opt/x/AbcDef.exe", "Abcdef"},
+                                           TitleCase{"LowerCaseKept", "/usr/bin/lexenta", "lexenta"},
+                                           TitleCase{"CutAtTheFileNamesFirstDotNotAFolders", "/a.b/Lexenta.exe.old", "Lexenta"},
+                                           TitleCase{"UpperCaseAfterTheFirstLetterLowered", "/x/LEXENTA", "Lexenta"},
+                                           TitleCase{"LeadingDotLeavesNothing", "/x/.hidden", ""},
+                                           TitleCase{"NonAsciiLetterKept", "/x/Ä", "Ä"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ReportCase {
+    const char* name;
     const char* message;
     const char* shown;
 };
+
+void PrintTo(const ReportCase& reportCase, std::ostream* out) { *out << reportCase.name; }
 
 class ExceptionReportTest : public ::testing::TestWithParam<ReportCase> {};
 
@@ -37,11 +51,15 @@ TEST_P(ExceptionReportTest, AddsAFullStopAfterCharactersThatSortAfterOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ExceptionReportTest,
-                         ::testing::Values(ReportCase{"Unable to write to /x.ini", "Unable to write to /x.ini."},
-                                           ReportCase{"", ""}, ReportCase{"Done.", "Done."}, ReportCase{"Why?", "Why?."},
-                                           ReportCase{"ends in a blank ", "ends in a blank "},
-                                           ReportCase{"(1)", "(1)"}, ReportCase{"a-", "a-"}, ReportCase{"a/", "a/."}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         ::testing::Values(ReportCase{"AfterALetter", "Unable to write to /x.ini", "Unable to write to /x.ini."},
+                                           ReportCase{"EmptyStaysEmpty", "", ""},
+                                           ReportCase{"AfterAFullStop", "Done.", "Done."},
+                                           ReportCase{"AfterAQuestionMark", "Why?", "Why?."},
+                                           ReportCase{"NotAfterABlank", "ends in a blank ", "ends in a blank "},
+                                           ReportCase{"NotAfterAParenthesis", "(1)", "(1)"},
+                                           ReportCase{"NotAfterAHyphen", "a-", "a-"},
+                                           ReportCase{"AfterASlash", "a/", "a/."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lexenta
