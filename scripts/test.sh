@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and runs the whole test suite:
-# unit, widget, X11 and end-to-end tests, the fuzzers for a bounded time, and the settings core
-# cross-compiled for Windows and tested under wine64.
+# unit, widget, X11 and end-to-end tests, the unit and widget tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzzers for a bounded time, and the settings core cross-compiled for
+# Windows and tested under wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build run test
@@ -13,8 +14,12 @@ cmake --build build-fuzz --parallel "$(nproc)" --target lexenta_fuzzers
 cmake -S tests/windows -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DLEXENTA_WERROR=ON >/dev/null
 cmake --build build-windows --parallel "$(nproc)"
 
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -DLEXENTA_SANITIZE=ON -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON >/dev/null
+cmake --build build-sanitize --parallel "$(nproc)" --target lexenta_unit_and_widget_tests
+
 status=0
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
+ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --label-regex '^(unit|widget)$' || status=1
 ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz || status=1
 ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)" || status=1
 exit $status
