@@ -66,16 +66,24 @@ def rewrite_version_record(program, record_bytes, scratch):
 
 
 FAKE_XDG_OPEN = """#!/bin/sh
+env -0 > "$0.env"
 { printf 'call'; for argument in "$@"; do printf ' <%s>' "$argument"; done; printf '\\n'; } >> "$0.log"
 """
 
 
 def fake_default_browser(folder):
-    """A stand-in for the desktop's opener, first on PATH: it only logs its arguments.
-    Returns the environment to start the program with and the log it writes."""
+    """A stand-in for the desktop's opener, first on PATH: it only logs its arguments, and keeps
+    the environment it was started with. Returns the environment to start the program with and
+    the log it writes."""
     folder = pathlib.Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     opener = folder / "xdg-open"
     opener.write_text(FAKE_XDG_OPEN)
     opener.chmod(0o755)
     return {"PATH": f"{folder}:{os.environ.get('PATH', '/usr/bin:/bin')}"}, pathlib.Path(f"{opener}.log")
+
+
+def environment_of_last_call(log):
+    """The environment the fake default browser ran with, the last time it was called."""
+    entries = log.with_suffix(".env").read_bytes().split(b"\0")
+    return dict(entry.decode().split("=", 1) for entry in entries if entry)

@@ -1,14 +1,18 @@
 """Pages are strangers: whatever a page tries, it reads no local file, stores no download, gets no
-device, position, notification or clipboard, and opens its windows only in the user's browser.
+device, position, notification or clipboard, reaches no other program through an address, and
+opens its windows only in the user's browser, only when the user clicked, and with the user's own
+environment.
 Each stub page reports what it managed to the stub server as GET /report?name=...&value=...."""
 
 import os
 import pathlib
 import stat
+import sys
 
 import lexenta_e2e
 from lexenta_e2e import E2ETestCase, Reply
-from main_window import MENU_EXIT, PAGE_PROBE, fake_default_browser
+from load_checks import ALLOWED_GROWTH, describe_memory, memory_after_load_kib, settled_memory_kib
+from main_window import MENU_EXIT, PAGE_PROBE, environment_of_last_call, fake_default_browser
 
 START_HOST, START_PATH = "endic.naver.com", "/popManager.nhn"
 OUTSIDE = "http://elsewhere.example/opened"
@@ -79,33 +83,87 @@ navigator.clipboard.readText().then(t => report('clipboard', 'read'), e => repor
 """)
 
 
-def windows_opening(*urls, then=None):
-    opens = "".join(f"window.open({url!r});\n" for url in urls)
-    later = f"setTimeout(() => window.open({then!r}), 500);" if then else ""
-    return page(opens + later)
+# The page's halves, in the main window's client area, for pages with one target in each.
+TOP_HALF, BOTTOM_HALF = (211, 140), (211, 420)
+
+
+def halves(top, bottom, script="report('ready', 'yes');"):
+    """A page whose upper and lower halves are the given elements, each filling its half."""
+    return page(script, body=f"""<style>.half {{ display: block; width: 100%; height: 50%; }}</style>
+{top}{bottom}""")
+
+
+def link(href, how, new_window=True):
+    target = ' target="_blank"' if new_window else ""
+    return f'<a class="half" id="{how}" href="{href}"{target}>{how}</a>'
+
+
+# Each click opens the next address in a window of its own: one window per click, as the
+# engine lets a page open only one window for each of the user's clicks.
+def windows_opened_by_clicks(*urls):
+    return page(f"""
+const addresses = {list(urls)!r};
+let opened = 0;
+document.addEventListener('click', () => {{
+  window.open(addresses[opened]);
+  report('opened', ++opened);
+}});
+report('ready', 'yes');
+""", body='<div style="height: 100%">click me</div>')
 
 
 BLANK_LINK = page("report('ready', 'yes');", body=f'<a href="{OUTSIDE}?how=link" target="_blank" '
                            'style="display:block; width:100%; height:100%">a link to elsewhere</a>')
 
+# A script that opens windows while the page loads, with nobody clicking; below it, a link the
+# user clicks afterwards.
+UNASKED_WINDOWS = page(f"""
+window.open({OUTSIDE + '?how=at-load'!r});
+setTimeout(() => window.open({OUTSIDE + '?how=timer'!r}), 300);
+setTimeout(() => report('ready', 'yes'), 1500);
+""", body=f'<a href="{OUTSIDE}?how=after" target="_blank" style="display:block; width:100%; height:100%">after</a>')
+
+# Every click opens a blank window, as a script that fills the window in later would; the page
+# counts its clicks.
+BLANK_WINDOW_PER_CLICK = page("""
+let clicks = 0;
+document.addEventListener('click', () => {
+  window.open();
+  report('blank windows', ++clicks);
+});
+report('ready', 'yes');
+""", body='<div style="height: 100%">click me</div>')
+
+# A blank window that the click's script fills in a moment later.
+WINDOW_FILLED_IN_LATER = page(f"""
+document.addEventListener('click', () => {{
+  const opened = window.open();
+  setTimeout(() => {{ opened.location = {OUTSIDE + '?how=filled-in'!r}; }}, 300);
+}});
+report('ready', 'yes');
+""", body='<div style="height: 100%">click me</div>')
+
 # The fake default browser: each call is one line, every argument in angle brackets.
 class HostilePageTest(E2ETestCase):
-    def start_on(self, reply, extra_env=None, ini_text="[Dic]\nLastDic=2\n"):
+    def start_on(self, reply, extra_env=None, ini_text="[Dic]\nLastDic=2\n", arguments=()):
         """Start the program on a page of 127.0.0.1, a secure origin, so that the engine really
         asks the program about devices and the clipboard instead of refusing an insecure page."""
         if reply is not None:
             self.server.respond("/hostile/page", reply)
         self.server.respond(START_PATH, Reply(status=302, headers=(
             ("Location", f"{self.server.proxy_url}/hostile/page"),)), host=START_HOST)
-        app = self.start_lexenta(ini_text=ini_text, extra_env=extra_env)
+        # Only what this copy of the program asks counts, when a test starts more than one.
+        self.started_at = self.server.mark()
+        app = self.start_lexenta(ini_text=ini_text, extra_env=extra_env, arguments=arguments)
         window = app.wait_for_window()
-        self.server.wait_for_url("127.0.0.1", "/hostile/page")
+        self.server.wait_for_url("127.0.0.1", "/hostile/page", after=self.started_at)
         return app, window
 
     def reports(self, *names, timeout=20):
         found = {}
         for name in names:
-            request = self.server.wait_for_url("127.0.0.1", "/report", timeout=timeout, name=name)
+            request = self.server.wait_for_url("127.0.0.1", "/report", timeout=timeout, after=self.started_at,
+                                               name=name)
             found[name] = request.query_value("value")
         return found
 
@@ -148,9 +206,9 @@ class HostilePageTest(E2ETestCase):
 
     # -- windows the page opens ----------------------------------------------------------------
 
-    def start_with_fake_browser(self, reply):
-        env, log = fake_default_browser(pathlib.Path(self.artefacts) / "bin")
-        app, window = self.start_on(reply, extra_env=env)
+    def start_with_fake_browser(self, reply, folder="bin", extra_env=None, arguments=()):
+        env, log = fake_default_browser(pathlib.Path(self.artefacts) / folder)
+        app, window = self.start_on(reply, extra_env={**env, **(extra_env or {})}, arguments=arguments)
         return app, window, log
 
     def handed_to_browser(self, app, log, count):
@@ -158,24 +216,105 @@ class HostilePageTest(E2ETestCase):
                  f"{count} call(s) of the default browser")
         return log.read_text().splitlines()
 
-    def test_window_open_goes_to_the_default_browser_with_exactly_its_address(self):
-        app, _, log = self.start_with_fake_browser(windows_opening(f"{OUTSIDE}?how=script"))
+    def click_when_ready(self, app, window, position=PAGE_PROBE):
+        self.reports("ready")  # the page's targets are in place before the click
+        app.click_in(window, *position)
+
+    def test_window_open_on_a_click_goes_to_the_default_browser_with_exactly_its_address(self):
+        app, window, log = self.start_with_fake_browser(windows_opened_by_clicks(f"{OUTSIDE}?how=script"))
+        self.click_when_ready(app, window)
         self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{OUTSIDE}?how=script>"])
         self.assertTrue(app.is_running())
 
     def test_a_link_to_a_new_window_goes_to_the_default_browser(self):
         app, window, log = self.start_with_fake_browser(BLANK_LINK)
-        self.reports("ready")  # the link is on the page before the click
-        app.click_in(window, *PAGE_PROBE)
+        self.click_when_ready(app, window)
         self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{OUTSIDE}?how=link>"])
+
+    def test_a_blank_window_the_page_fills_in_after_the_click_goes_to_the_default_browser(self):
+        app, window, log = self.start_with_fake_browser(WINDOW_FILLED_IN_LATER)
+        self.click_when_ready(app, window)
+        self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{OUTSIDE}?how=filled-in>"])
 
     def test_addresses_that_are_not_web_pages_are_not_handed_over(self):
         # The page opens its web address last, so once that arrives the others would have too.
         sentinel = f"{OUTSIDE}?how=after"
-        app, _, log = self.start_with_fake_browser(windows_opening(
-            "file:///etc/passwd", "mailto:someone@example.org", "javascript:alert(1)",
-            "ftp://example.org/file", then=sentinel))
+        addresses = ["file:///etc/passwd", "mailto:someone@example.org", "lexentaprobe://x",
+                     "javascript:alert(1)", "ftp://example.org/file", sentinel]
+        app, window, log = self.start_with_fake_browser(windows_opened_by_clicks(*addresses))
+        self.reports("ready")
+        for count in range(1, len(addresses) + 1):
+            mark = self.server.mark()
+            app.click_in(window, *PAGE_PROBE)
+            self.server.wait_for_url("127.0.0.1", "/report", after=mark, name="opened", value=str(count))
         self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{sentinel}>"])
+
+    def test_a_link_in_the_page_itself_to_another_scheme_reaches_nothing(self):
+        # The click on the web link comes afterwards, so once it arrives the other would have too.
+        sentinel = f"{OUTSIDE}?how=after"
+        for scheme, address in (("custom", "lexentaprobe://x"), ("mailto", "mailto:someone@example.org")):
+            with self.subTest(address):
+                app, window, log = self.start_with_fake_browser(halves(
+                    link(address, "same-frame", new_window=False), link(sentinel, "after"),
+                    script="""document.getElementById('same-frame').addEventListener(
+                                'click', () => setTimeout(() => report('followed', 'yes'), 500));
+                              report('ready', 'yes');"""), folder=scheme)
+                try:
+                    self.click_when_ready(app, window, TOP_HALF)
+                    self.reports("followed")
+                    app.click_in(window, *BOTTOM_HALF)
+                    self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{sentinel}>"])
+                    self.assertTrue(app.is_running())
+                finally:
+                    app.close()
+
+    def test_a_script_opens_no_window_without_the_users_click(self):
+        app, window, log = self.start_with_fake_browser(UNASKED_WINDOWS)
+        self.click_when_ready(app, window)
+        self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{OUTSIDE}?how=after>"])
+
+    def test_blank_windows_are_let_go(self):
+        # A hundred clicks, each opening a blank window that nothing ever fills in: the windows
+        # do not pile up in the program's memory.
+        app, window, log = self.start_with_fake_browser(BLANK_WINDOW_PER_CLICK)
+        self.reports("ready")
+        before = settled_memory_kib(app)
+        client = app.client_geometry(window)
+        clicks = 100
+        steps = ["mousemove", str(client.x + PAGE_PROBE[0]), str(client.y + PAGE_PROBE[1])]
+        for _ in range(clicks):
+            steps += ["click", "1", "sleep", "0.05"]
+        app.tool("xdotool", *steps, timeout=60)
+        self.server.wait_for_url("127.0.0.1", "/report", after=self.started_at, name="blank windows",
+                                 value=str(clicks))
+        after = memory_after_load_kib(app, before)
+        print(describe_memory(before, after), file=sys.stderr)
+        self.assertLessEqual(after - before, ALLOWED_GROWTH * before, describe_memory(before, after))
+        self.assertFalse(log.exists(), "a blank window reached the desktop")
+        self.assertTrue(app.is_running())
+
+    def test_the_browser_a_page_opens_gets_the_users_own_environment(self):
+        # The variables the web engine and the display connection read, as a user may have set
+        # them or not. Without the variable, the stub's proxy comes through the engine's switches
+        # on the command line.
+        proxy = f"--proxy-server={self.server.proxy_url}"
+        cases = {
+            "set": ({"QT_XCB_GL_INTEGRATION": "xcb_egl", "QTWEBENGINE_CHROMIUM_FLAGS": f"{proxy} --lang=ko",
+                     "QTWEBENGINE_DISABLE_SANDBOX": "1"}, ()),
+            "unset": ({"QT_XCB_GL_INTEGRATION": None, "QTWEBENGINE_CHROMIUM_FLAGS": None,
+                       "QTWEBENGINE_DISABLE_SANDBOX": None}, ("--webEngineArgs", proxy)),
+        }
+        for name, (users, arguments) in cases.items():
+            with self.subTest(name):
+                app, window, log = self.start_with_fake_browser(BLANK_LINK, folder=name, extra_env=users,
+                                                                arguments=arguments)
+                try:
+                    self.click_when_ready(app, window)
+                    self.handed_to_browser(app, log, 1)
+                    seen = environment_of_last_call(log)
+                    self.assertEqual({variable: seen.get(variable) for variable in users}, users)
+                finally:
+                    app.close()
 
     # -- what the program keeps on disk ----------------------------------------------------------
 

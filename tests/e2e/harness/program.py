@@ -70,6 +70,7 @@ class Lexenta(X11Control):
         env.update(self.desktop.program_environment(self.folder))
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        # A name given as None is one the user has not set.
         env.update(extra_env)
         for key in [key for key, value in env.items() if value is None]:
             del env[key]
