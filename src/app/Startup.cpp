@@ -22,16 +22,11 @@ namespace lexenta {
 
 int RunLexenta(int argc, char** argv)
 {
-    PrepareWebEngine();
     const SessionDisplays session = SessionDisplaysFromEnvironment();
-    // QApplication keeps the command line for the life of the process.
-    std::vector<std::string> arguments = QtArguments(std::vector<std::string>(argv, argv + argc), session);
-    std::vector<char*> qtArgv;
-    for (std::string& argument : arguments)
-        qtArgv.push_back(argument.data());
-    qtArgv.push_back(nullptr);
-    int qtArgc = static_cast<int>(arguments.size());
-    QApplication application(qtArgc, qtArgv.data());
+    // The windows' platform and the engine's switches both go on the command line, which leaves the
+    // environment of the programs started later (the user's browser) as the user had it.
+    WebEngineArguments arguments(QtArguments(std::vector<std::string>(argv, argv + argc), session));
+    const std::unique_ptr<QApplication> application = CreateWebEngineApplication(arguments);
     // Where the web engine keeps its profile; the title shown to the user comes from the program file.
     QApplication::setApplicationName(QStringLiteral("Lexenta"));
     // Wayland compositors and desktop portals know a program by its desktop entry's name.
@@ -58,7 +53,7 @@ int RunLexenta(int argc, char** argv)
                          });
         applicationService.Offer();
 
-        QObject::connect(frmMain, &TfrmMain::Closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(frmMain, &TfrmMain::Closed, application.get(), &QCoreApplication::quit, Qt::QueuedConnection);
         QObject::connect(&termination, &TerminationRequests::TerminationRequested, frmMain, &TfrmMain::EndInOrder);
         QObject::connect(&termination, &TerminationRequests::SessionSaveRequested, frmMain,
                          &TfrmMain::SaveForSessionEnd);

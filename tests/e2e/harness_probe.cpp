@@ -1,6 +1,6 @@
 // A minimal program with the same moving parts as Lexenta (a main window holding a web view, a
 // tray icon with a menu), so the harness can be checked before and independently of Lexenta.
-// Usage: lexenta_e2e_probe TITLE URL. Menu entries print "menu NAME"; "Quit" exits with code 3.
+// Usage: lexenta_e2e_probe TITLE URL [--webEngineArgs SWITCH...]. Menu entries print "menu NAME"; "Quit" exits with code 3.
 
 #include <QApplication>
 #include <QIcon>
@@ -35,7 +35,9 @@ QIcon solidIcon()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments();
+    // The web engine reads its switches after "--webEngineArgs"; the probe's own come before.
+    const QStringList commandLine = QApplication::arguments();
+    const QStringList arguments = commandLine.mid(0, commandLine.indexOf(QStringLiteral("--webEngineArgs")));
     if (arguments.size() != 3) {
         std::fprintf(stderr, "usage: lexenta_e2e_probe TITLE URL\n");
         return 2;

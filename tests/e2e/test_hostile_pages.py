@@ -124,12 +124,13 @@ setTimeout(() => report('ready', 'yes'), 1500);
 """, body=f'<a href="{OUTSIDE}?how=after" target="_blank" style="display:block; width:100%; height:100%">after</a>')
 
 # Every click opens a blank window, as a script that fills the window in later would; the page
-# counts its clicks.
+# reports every fiftieth (a report for each click would itself grow the page's memory).
 BLANK_WINDOW_PER_CLICK = page("""
 let clicks = 0;
 document.addEventListener('click', () => {
   window.open();
-  report('blank windows', ++clicks);
+  if (++clicks % 50 == 0)
+    report('blank windows', clicks);
 });
 report('ready', 'yes');
 """, body='<div style="height: 100%">click me</div>')
@@ -145,7 +146,7 @@ report('ready', 'yes');
 
 # The fake default browser: each call is one line, every argument in angle brackets.
 class HostilePageTest(E2ETestCase):
-    def start_on(self, reply, extra_env=None, ini_text="[Dic]\nLastDic=2\n", arguments=()):
+    def start_on(self, reply, extra_env=None, ini_text="[Dic]\nLastDic=2\n"):
         """Start the program on a page of 127.0.0.1, a secure origin, so that the engine really
         asks the program about devices and the clipboard instead of refusing an insecure page."""
         if reply is not None:
@@ -154,7 +155,7 @@ class HostilePageTest(E2ETestCase):
             ("Location", f"{self.server.proxy_url}/hostile/page"),)), host=START_HOST)
         # Only what this copy of the program asks counts, when a test starts more than one.
         self.started_at = self.server.mark()
-        app = self.start_lexenta(ini_text=ini_text, extra_env=extra_env, arguments=arguments)
+        app = self.start_lexenta(ini_text=ini_text, extra_env=extra_env)
         window = app.wait_for_window()
         self.server.wait_for_url("127.0.0.1", "/hostile/page", after=self.started_at)
         return app, window
@@ -206,9 +207,9 @@ class HostilePageTest(E2ETestCase):
 
     # -- windows the page opens ----------------------------------------------------------------
 
-    def start_with_fake_browser(self, reply, folder="bin", extra_env=None, arguments=()):
+    def start_with_fake_browser(self, reply, folder="bin", extra_env=None):
         env, log = fake_default_browser(pathlib.Path(self.artefacts) / folder)
-        app, window = self.start_on(reply, extra_env={**env, **(extra_env or {})}, arguments=arguments)
+        app, window = self.start_on(reply, extra_env={**env, **(extra_env or {})})
         return app, window, log
 
     def handed_to_browser(self, app, log, count):
@@ -273,20 +274,24 @@ class HostilePageTest(E2ETestCase):
         self.click_when_ready(app, window)
         self.assertEqual(self.handed_to_browser(app, log, 1), [f"call <{OUTSIDE}?how=after>"])
 
-    def test_blank_windows_are_let_go(self):
-        # A hundred clicks, each opening a blank window that nothing ever fills in: the windows
-        # do not pile up in the program's memory.
-        app, window, log = self.start_with_fake_browser(BLANK_WINDOW_PER_CLICK)
-        self.reports("ready")
-        before = settled_memory_kib(app)
+    def click_blank_windows(self, app, window, clicks, total):
         client = app.client_geometry(window)
-        clicks = 100
         steps = ["mousemove", str(client.x + PAGE_PROBE[0]), str(client.y + PAGE_PROBE[1])]
         for _ in range(clicks):
             steps += ["click", "1", "sleep", "0.05"]
         app.tool("xdotool", *steps, timeout=60)
         self.server.wait_for_url("127.0.0.1", "/report", after=self.started_at, name="blank windows",
-                                 value=str(clicks))
+                                 value=str(total))
+
+    def test_blank_windows_are_let_go(self):
+        # A hundred clicks, each opening a blank window that nothing ever fills in: the windows do
+        # not pile up in the program's memory. Fifty clicks first, so that what the engine keeps
+        # once for having opened windows at all is in the measure before.
+        app, window, log = self.start_with_fake_browser(BLANK_WINDOW_PER_CLICK)
+        self.reports("ready")
+        self.click_blank_windows(app, window, 50, total=50)
+        before = settled_memory_kib(app)
+        self.click_blank_windows(app, window, 100, total=150)
         after = memory_after_load_kib(app, before)
         print(describe_memory(before, after), file=sys.stderr)
         self.assertLessEqual(after - before, ALLOWED_GROWTH * before, describe_memory(before, after))
@@ -295,19 +300,17 @@ class HostilePageTest(E2ETestCase):
 
     def test_the_browser_a_page_opens_gets_the_users_own_environment(self):
         # The variables the web engine and the display connection read, as a user may have set
-        # them or not. Without the variable, the stub's proxy comes through the engine's switches
-        # on the command line.
-        proxy = f"--proxy-server={self.server.proxy_url}"
+        # them or not (the user's engine flags must name the stub's proxy, which they replace).
         cases = {
-            "set": ({"QT_XCB_GL_INTEGRATION": "xcb_egl", "QTWEBENGINE_CHROMIUM_FLAGS": f"{proxy} --lang=ko",
-                     "QTWEBENGINE_DISABLE_SANDBOX": "1"}, ()),
-            "unset": ({"QT_XCB_GL_INTEGRATION": None, "QTWEBENGINE_CHROMIUM_FLAGS": None,
-                       "QTWEBENGINE_DISABLE_SANDBOX": None}, ("--webEngineArgs", proxy)),
+            "set": {"QT_XCB_GL_INTEGRATION": "xcb_egl",
+                    "QTWEBENGINE_CHROMIUM_FLAGS": f"--proxy-server={self.server.proxy_url} --lang=ko",
+                    "QTWEBENGINE_DISABLE_SANDBOX": "1"},
+            "unset": {"QT_XCB_GL_INTEGRATION": None, "QTWEBENGINE_CHROMIUM_FLAGS": None,
+                      "QTWEBENGINE_DISABLE_SANDBOX": None},
         }
-        for name, (users, arguments) in cases.items():
+        for name, users in cases.items():
             with self.subTest(name):
-                app, window, log = self.start_with_fake_browser(BLANK_LINK, folder=name, extra_env=users,
-                                                                arguments=arguments)
+                app, window, log = self.start_with_fake_browser(BLANK_LINK, folder=name, extra_env=users)
                 try:
                     self.click_when_ready(app, window)
                     self.handed_to_browser(app, log, 1)

@@ -43,6 +43,8 @@ class DictionarySwitchingLoadTest(E2ETestCase):
     def test_a_thousand_switches_keep_the_program_responsive_and_its_memory_level(self):
         app = self.start_lexenta()
         window = app.wait_for_window()
+        # The start page first, so that its request is not taken for a click's.
+        wait_for_page_colour(app, window, DICTIONARIES[0][1])
         row = self.switch(app, window, WARM_UP, 0)
         before = settled_memory_kib(app)
         row = self.switch(app, window, SWITCHES, row)

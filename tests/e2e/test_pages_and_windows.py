@@ -84,6 +84,17 @@ class TranslationWindowTest(E2ETestCase):
         app.key("Return")
         self.server.wait_for_url(TRANSLATE_HOST, "/", after=mark, q="kept")
 
+    def test_its_page_and_the_dictionarys_share_one_renderer_process(self):
+        # The program's own switches reach the web engine: pages of two different sites, each
+        # painted, and a single renderer process for both.
+        app = self.start_lexenta("[Dic]\nLastDic=2\n")
+        main = app.wait_for_window()
+        wait_for_page_colour(app, main, "endic.naver.com")
+        click_button(app, main, "translate")
+        translation = app.wait_for_window("Google Translate")
+        wait_for_page_colour(app, translation, TRANSLATE_HOST)
+        self.assertEqual(len(app.web_renderers()), 1, [r.command_line for r in app.web_renderers()])
+
     def test_choosing_it_while_visible_brings_it_to_the_front(self):
         app = self.start_lexenta()
         main = app.wait_for_window()

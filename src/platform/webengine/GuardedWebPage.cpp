@@ -3,33 +3,70 @@
 #include "platform/ShellOpen.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+
+#include <chrono>
 
 namespace lexenta {
 
 namespace {
 
-// Whether an address may leave the program for the user's default browser: web addresses only, so
-// that a page cannot make the desktop open a local file or start a program through a scheme handler.
-bool MayOpenExternally(const QUrl& url)
+using namespace std::chrono_literals;
+
+// A blank window a page opened at the user's click waits this long for the page to give it an
+// address, and no more than this many wait at once.
+constexpr auto kBlankWindowWait = 10s;
+constexpr int kMostBlankWindows = 4;
+
+bool IsWebAddress(const QUrl& url)
 {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
 }
 
-// Stands in for the window a page asked for: the first address it would load goes to the user's
-// browser instead, and the stand-in goes away.
-class ExternalWindowPage : public QWebEnginePage {
+// What a frame may show: web pages, and inside a page's own frames the documents the engine makes
+// by itself. Everything else (local files, mail, a scheme another program registered) would leave
+// the view for the desktop.
+bool MayShow(const QUrl& url, bool isMainFrame)
+{
+    if (IsWebAddress(url))
+        return true;
+    return !isMainFrame && (url.scheme() == u"about" || url.scheme() == u"data" || url.scheme() == u"blob");
+}
+
+void KeepInside(QWebEngineSettings* settings)
+{
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    // The engine itself then opens a window only for a click or key of the user in the page, one
+    // window each, and hands no address with a scheme it does not know to the desktop.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+}
+
+// Holds a blank window the page opened, for a script that gives it its address a moment later
+// (the address goes to the user's browser), and lets it go when none comes.
+class BlankWindowStandIn : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    BlankWindowStandIn(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
+    {
+        KeepInside(settings());
+        QTimer::singleShot(kBlankWindowWait, this, &QObject::deleteLater);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
         if (isMainFrame && !handed_) {
             handed_ = true;
-            if (MayOpenExternally(url))
+            if (IsWebAddress(url))
                 OpenInDefaultBrowser(url.toString());
             deleteLater();
         }
@@ -59,26 +96,41 @@ QWebEngineProfile* GuardedWebPage::SharedProfile()
 
 GuardedWebPage::GuardedWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
 {
-    QWebEngineSettings* pageSettings = settings();
-    pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    pageSettings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    pageSettings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-    pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    pageSettings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-
+    KeepInside(settings());
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, Feature feature) { setFeaturePermission(origin, feature, PermissionDeniedByUser); });
+    connect(this, &QWebEnginePage::newWindowRequested, this, &GuardedWebPage::NewWindowRequested);
 }
 
 QWebEnginePage* GuardedWebPage::createWindow(WebWindowType)
 {
-    return new ExternalWindowPage(profile(), this);
+    // Every new window goes through NewWindowRequested, which learns whether the user asked for it.
+    return nullptr;
 }
 
-bool GuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+void GuardedWebPage::NewWindowRequested(QWebEngineNewWindowRequest& request)
 {
-    return !url.isLocalFile();
+    // A request left unanswered is dropped, and the engine discards the window it had prepared.
+    if (!request.isUserInitiated())
+        return;
+    const QUrl url = request.requestedUrl();
+    if (IsWebAddress(url)) {
+        OpenInDefaultBrowser(url.toString());
+        return;
+    }
+    // The engine names a window opened without an address "about:blank#blocked".
+    const bool blank = url.isEmpty() || (url.scheme() == u"about" && url.path() == u"blank");
+    if (!blank || blankWindows_ >= kMostBlankWindows)
+        return;
+    auto* standIn = new BlankWindowStandIn(profile(), this);
+    ++blankWindows_;
+    connect(standIn, &QObject::destroyed, this, [this] { --blankWindows_; });
+    request.openIn(standIn);
+}
+
+bool GuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+{
+    return MayShow(url, isMainFrame);
 }
 
 QStringList GuardedWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)

@@ -2,12 +2,14 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 
 namespace lexenta {
 
-// A web page that stays inside its view: it reads no local files, asks for no devices or
-// notifications, stores no downloads, and hands the windows it would open to the user's own browser.
+// A web page that stays inside its view: it shows only web pages, reads no local files, reaches no
+// other program through an address, asks for no devices or notifications, stores no downloads, and
+// hands a window it opens at the user's click to the user's own browser.
 class GuardedWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -21,6 +23,11 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
                             const QStringList& acceptedMimeTypes) override;
+
+private:
+    void NewWindowRequested(QWebEngineNewWindowRequest& request);
+
+    int blankWindows_ = 0;
 };
 
 }  // namespace lexenta

@@ -8,35 +8,13 @@
 
 namespace lexenta {
 
-namespace {
-
-constexpr const char* kGlIntegration = "QT_XCB_GL_INTEGRATION";
-
-// The display connection picks its OpenGL integration once, when the engine starts along with the
-// first page. The pages composite in software, so "none" keeps every GL driver out of the program;
-// it is set for that moment only, and programs started later (the user's browser, for a link) get
-// the user's own environment.
-QWebEnginePage* CreateGuardedPage(QObject* parent)
-{
-    static bool engineStarted = false;
-    if (engineStarted)
-        return new GuardedWebPage(GuardedWebPage::SharedProfile(), parent);
-    engineStarted = true;
-    qputenv(kGlIntegration, "none");
-    QWebEnginePage* page = new GuardedWebPage(GuardedWebPage::SharedProfile(), parent);
-    qunsetenv(kGlIntegration);
-    return page;
-}
-
-}  // namespace
-
 WebEngineBrowserView::WebEngineBrowserView(QWidget* parent)
     : WebBrowserView(parent), view_(new QWebEngineView(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    view_->setPage(CreateGuardedPage(view_));
+    view_->setPage(new GuardedWebPage(GuardedWebPage::SharedProfile(), view_));
     setFocusProxy(view_);
 
     connect(view_, &QWebEngineView::loadStarted, this, [this] { busy_ = true; });

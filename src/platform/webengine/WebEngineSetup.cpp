@@ -5,9 +5,7 @@
 #include <QSGRendererInterface>
 #include <QtGlobal>
 
-#include <optional>
-#include <utility>
-#include <vector>
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -15,71 +13,58 @@ namespace lexenta {
 
 namespace {
 
-// Switches appended to the engine's own; whatever the environment already passes stays first.
-constexpr const char* kEngineSwitches =
-    // Both views show pages of the same kind and are never busy at once: one renderer process
-    // serves them, and no spare zygote waits for helper processes the engine runs in-process.
-    " --renderer-process-limit=1 --no-unsandboxed-zygote";
+constexpr const char* kEngineArgumentsStart = "--webEngineArgs";
 
-// Variables the engine and the display connection read once, while the application object and
-// the first page are made. From the first turn of the event loop on they are back as the user set
-// them, so that programs started later (the user's browser, for a link) get the user's environment.
-class StartupEnvironment {
-public:
-    void Set(const char* name, const QByteArray& value)
-    {
-        saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-        qputenv(name, value);
-    }
+// Both views show pages of the same kind and are never busy at once: one renderer process serves
+// them, and no spare zygote waits for helper processes the engine runs in-process.
+constexpr const char* kEngineSwitches[] = {"--renderer-process-limit=1", "--no-unsandboxed-zygote"};
 
-    void RestoreOnceRunning()
-    {
-        qAddPreRoutine([] {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Instance().Restore(); }, Qt::QueuedConnection);
-        });
-    }
-
-    static StartupEnvironment& Instance()
-    {
-        static StartupEnvironment environment;
-        return environment;
-    }
-
-private:
-    void Restore()
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
-        saved_.clear();
-    }
-
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
-};
+constexpr const char* kGlIntegration = "QT_XCB_GL_INTEGRATION";
 
 }  // namespace
 
-void PrepareWebEngine()
+WebEngineArguments::WebEngineArguments(const std::vector<std::string>& commandLine)
 {
+    for (const std::string& argument : commandLine)
+        arguments_.emplace_back(argument.data(), static_cast<qsizetype>(argument.size()));
+    std::vector<QByteArray> engineSwitches(std::begin(kEngineSwitches), std::end(kEngineSwitches));
     // The engine's sandbox refuses to start for root. Root only runs this program on build and test
     // machines; everybody else keeps the sandbox.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        engineSwitches.emplace_back("--no-sandbox");
 
+    if (arguments_.empty())
+        arguments_.emplace_back();  // a program name, even when the caller passed none
+    auto start = std::find(arguments_.begin() + 1, arguments_.end(), kEngineArgumentsStart);
+    if (start == arguments_.end())
+        start = arguments_.insert(start, kEngineArgumentsStart);
+    arguments_.insert(start + 1, engineSwitches.begin(), engineSwitches.end());
+
+    for (QByteArray& argument : arguments_)
+        values_.push_back(argument.data());
+    count_ = static_cast<int>(values_.size());
+    values_.push_back(nullptr);
+}
+
+std::unique_ptr<QApplication> CreateWebEngineApplication(WebEngineArguments& arguments)
+{
     // Two small dictionary pages composite in software well within a frame, while loading an OpenGL
     // driver costs more memory and start-up time than the rest of the program: no GL scene graph,
     // no shared context for it, and no GL integration unless the user's environment names one.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
 
-    StartupEnvironment& environment = StartupEnvironment::Instance();
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        environment.Set("QT_XCB_GL_INTEGRATION", "none");
-    environment.Set("QTWEBENGINE_CHROMIUM_FLAGS", (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + kEngineSwitches).trimmed());
-    environment.RestoreOnceRunning();
+    // The display connection reads its GL integration once, inside the application object's
+    // constructor, where the engine's start-up routine asks for a GL context. Besides this thread only
+    // the connection's event reader runs then, and it reads no environment; the engine's own threads
+    // start with the first page. So "none" is there for the constructor alone.
+    const bool usersOwn = qEnvironmentVariableIsSet(kGlIntegration);
+    if (!usersOwn)
+        qputenv(kGlIntegration, "none");
+    auto application = std::make_unique<QApplication>(arguments.Count(), arguments.Values());
+    if (!usersOwn)
+        qunsetenv(kGlIntegration);
+    return application;
 }
 
 }  // namespace lexenta

@@ -64,8 +64,6 @@ class Lexenta(X11Control):
             "XDG_DATA_HOME": str(home / ".local/share"),
             "XDG_STATE_HOME": str(home / ".local/state"),
             "XDG_RUNTIME_DIR": str(self.folder / "runtime"),
-            # Chromium splits this variable on spaces, so no flag may contain one.
-            "QTWEBENGINE_CHROMIUM_FLAGS": f"--proxy-server={self.server.proxy_url}",
         })
         env.update(self.desktop.program_environment(self.folder))
         if os.geteuid() == 0:
@@ -86,7 +84,11 @@ class Lexenta(X11Control):
         if self.process is not None:
             raise RuntimeError("this Lexenta copy was already started; make a new one")
         with open(self.stdout_path, "ab") as stdout, open(self.stderr_path, "ab") as stderr:
-            self.process = spawn([str(self.program), *self.arguments], self.env,
+            # The stub's proxy goes to the web engine on the command line, where the program's own
+            # switches go too, so pages are tested as they ship. (QTWEBENGINE_CHROMIUM_FLAGS in
+            # extra_env replaces them all.)
+            engine = ["--webEngineArgs", f"--proxy-server={self.server.proxy_url}"]
+            self.process = spawn([str(self.program), *self.arguments, *engine], self.env,
                                  stdout=stdout, stderr=stderr, cwd=self.folder)
         return self
 
