@@ -44,12 +44,11 @@ def build(build_dir):
     }
 
 
-def program_environment(desktop, proxy, folder):
+def program_environment(desktop, folder):
     home, runtime = folder / "home", folder / "run"
     home.mkdir(parents=True)
     runtime.mkdir(mode=0o700)
-    env = {**desktop.env, "HOME": str(home), "XDG_RUNTIME_DIR": str(runtime),
-           "QTWEBENGINE_CHROMIUM_FLAGS": "--proxy-server=http://127.0.0.1:%d" % proxy.port}
+    env = {**desktop.env, "HOME": str(home), "XDG_RUNTIME_DIR": str(runtime)}
     env.update(desktop.program_environment(folder))
     return {name: value for name, value in env.items() if value is not None}
 
@@ -75,7 +74,9 @@ def measure(tools, rounds, scratch):
         shutil.copy2(tools["lexenta"], folder / "lexenta")
         (folder / "lexenta.ini").write_text("[FormPos]\nLeft=100\nTop=100\n[Dic]\nLastDic=0\n")
         since = time.monotonic()
-        lexenta = desktop.spawn([str(folder / "lexenta")], "lexenta", env=program_environment(desktop, proxy, folder))
+        # The stub's proxy goes to the web engine with the program's own switches.
+        command = [str(folder / "lexenta"), "--webEngineArgs", "--proxy-server=http://127.0.0.1:%d" % proxy.port]
+        lexenta = desktop.spawn(command, "lexenta", env=program_environment(desktop, folder))
         window = x_window_of(desktop, lexenta.pid)
         wait_until(lambda: MAIN_PAGE_HOST in proxy.hosts_since(since), 60, "the main page to be asked for")
         time.sleep(SETTLE_S)

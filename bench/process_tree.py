@@ -2,8 +2,6 @@
 
 import os
 
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
 
 def _stat_fields(pid):
     with open("/proc/%d/stat" % pid) as stat:
@@ -55,22 +53,6 @@ def pss_kib(pids):
     return total
 
 
-def cpu_ticks(pids):
-    """utime + stime of each process, in clock ticks."""
-    ticks = {}
-    for pid in pids:
-        try:
-            fields = _stat_fields(pid)
-        except OSError:
-            continue
-        ticks[pid] = int(fields[11]) + int(fields[12])
-    return ticks
-
-
-def cpu_ms_between(before, after):
-    return sum(after[pid] - before.get(pid, 0) for pid in after) * 1000.0 / CLOCK_TICKS
-
-
 def voluntary_switches(pid):
     """How often the program's main thread went to sleep and was woken again."""
     with open("/proc/%d/task/%d/status" % (pid, pid)) as status:
@@ -97,9 +79,11 @@ def _resident_ranges(pid):
 def unique_resident_kib(pids):
     """Memory the tree holds, each physical page counted once however many of the tree's processes
     map it. Unlike PSS it does not shrink while unrelated programs share the same libraries, so it
-    compares runs on a busy machine. Needs root, which sees page frame numbers."""
+    compares runs on a busy machine. None where it cannot be measured: only root sees the page
+    frame numbers, and everybody else reads them as zero."""
     page = os.sysconf("SC_PAGE_SIZE")
     frames = set()
+    hidden = False
     for pid in pids:
         try:
             ranges = _resident_ranges(pid)
@@ -107,16 +91,26 @@ def unique_resident_kib(pids):
                 for start, end in ranges:
                     pagemap.seek(start // page * 8)
                     data = memoryview(pagemap.read((end - start) // page * 8)).cast("Q")
-                    frames.update(entry & ((1 << 55) - 1) for entry in data if entry >> 63)
+                    for entry in data:
+                        if entry >> 63:
+                            frame = entry & ((1 << 55) - 1)
+                            hidden = hidden or frame == 0
+                            frames.add(frame)
+        except PermissionError:
+            return None
         except OSError:
-            pass
-    frames.discard(0)
+            pass  # a process that ended meanwhile holds nothing any more
+    if hidden or not frames:
+        return None
     return len(frames) * page // 1024
 
 
 def cpu_ns(pids):
     """Time on a CPU of every thread of each process, in nanoseconds, from the scheduler's own
-    accounting: finer than utime + stime, which move in clock ticks."""
+    accounting (utime and stime move in clock ticks of 10 ms, too coarse for a program at rest).
+    None where the kernel keeps no such account."""
+    if not os.path.exists("/proc/self/schedstat"):
+        return None
     times = {}
     for pid in pids:
         try:
@@ -124,9 +118,11 @@ def cpu_ns(pids):
                 with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as schedstat:
                     times[(pid, tid)] = int(schedstat.read().split()[0])
         except OSError:
-            continue
+            continue  # a process that ended meanwhile
     return times
 
 
 def cpu_ns_between(before, after):
+    if before is None or after is None:
+        return None
     return sum(after[thread] - before.get(thread, 0) for thread in after)
