@@ -19,7 +19,7 @@ cmake --build build-sanitize --parallel "$(nproc)" --target lexenta_unit_and_wid
 
 status=0
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
-ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --label-regex '^(unit|widget)$' || status=1
+ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --label-regex '^(unit|widget|dbus)$' || status=1
 ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz || status=1
 ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)" || status=1
 exit $status
