@@ -41,10 +41,12 @@ done
 convert $strip +append +repage "$scratch/strip.png"
 png32 "$scratch/strip.png" "$out/images/istTool.png"
 
-# The smallest sizes are drawn on their own pixel grids; the rest scale the detailed drawing.
+# 16 and 32 pixels are drawn on their own pixel grids; every other size renders the detailed
+# drawing at that size. The 32-pixel grid does not divide into 22 or 24 pixels: snapped down to
+# them it loses whole rows and columns and the label's letters break apart.
 render tool-0-lexenta 16 "$out/icons/lexenta-16.png"
 render lexenta-32 32 "$out/icons/lexenta-32.png"
-for size in 48 64 128 256; do
+for size in 22 24 48 64 128 256; do
   render lexenta "$size" "$out/icons/lexenta-$size.png"
 done
 cp "$art/lexenta.svg" "$out/icons/lexenta.svg"
@@ -54,8 +56,9 @@ if [ "$out" = "$root/resources" ]; then
 fi
 
 stale=0
-for file in images/istTool.png icons/lexenta-16.png icons/lexenta-32.png icons/lexenta-48.png \
-            icons/lexenta-64.png icons/lexenta-128.png icons/lexenta-256.png; do
+for file in images/istTool.png icons/lexenta-16.png icons/lexenta-22.png icons/lexenta-24.png \
+            icons/lexenta-32.png icons/lexenta-48.png icons/lexenta-64.png icons/lexenta-128.png \
+            icons/lexenta-256.png; do
   committed=$root/resources/$file
   if [ ! -f "$committed" ] ||
      [ "$(identify -format '%wx%h %[channels]' "$committed")" != "$(identify -format '%wx%h %[channels]' "$out/$file")" ] ||
