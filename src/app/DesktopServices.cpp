@@ -7,6 +7,7 @@
 #include "platform/none/WindowActivationNone.h"
 #include "platform/portal/GlobalHotkeyPortal.h"
 #include "platform/ProgramFile.h"
+#include "platform/UserFolders.h"
 #include "platform/statusnotifier/TrayHostStatusNotifier.h"
 #include "platform/wayland/WindowActivationWayland.h"
 #include "platform/webengine/WebEngineBrowserView.h"
@@ -50,13 +51,15 @@ TfrmMain::Services DesktopServices(const SessionDisplays& session)
     std::shared_ptr<WindowActivation> activation = x11       ? CreateWindowActivationX11()
                                                    : wayland ? CreateWindowActivationWayland()
                                                              : CreateWindowActivationNone();
+    // Chosen once, so that the file is read from where it will be written.
+    const std::filesystem::path program = ProgramFilePath();
     return {
         CreateWebBrowserView,
         HotkeyFor(session, x11),
         TrayHostFor(x11),
         std::move(activation),
         x11 ? CreateTaskBarX11() : CreateTaskBarNone(),
-        SettingsPathFor(ProgramFilePath()),
+        SettingsPathFor(program, MayReplaceFilesIn(program.parent_path()), UserConfigFolder()),
         !wayland,
     };
 }

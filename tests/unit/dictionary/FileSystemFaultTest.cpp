@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lexenta {
@@ -85,6 +86,39 @@ TEST_F(FileSystemFaultTest, SaveOnReadOnlyFileSystemFails)
     });
     EXPECT_EQ(report, "");
     EXPECT_FALSE(fs::exists(Settings())) << "the mount was seen outside its namespace";
+}
+
+TEST_F(FileSystemFaultTest, SaveThatMustMakeItsFolderOnReadOnlyFileSystemFails)
+{
+    const std::string report = WithPrivateTmpfs([&](ChildReport& child) {
+        if (!test::RemountReadOnly(MountPoint(), child))
+            return;
+        const fs::path settings = MountPoint() / "config" / "Lexenta" / "lexenta.ini";
+        try {
+            WriteWindowSettings(settings, kNewSettings);
+            child.Expect(false, "the save did not fail");
+        } catch (const IniWriteError& error) {
+            child.Expect(error.what() == "Unable to write to " + settings.string(),
+                         std::string("wrong message: ") + error.what());
+        }
+        child.Expect(FolderListing(MountPoint()).empty(), "left over: " + FolderListing(MountPoint()));
+    });
+    EXPECT_EQ(report, "");
+}
+
+// The settings are the user's own: whatever the umask, the folders a save makes for them are
+// closed to others, and a folder that was already there keeps its mode.
+TEST(SettingsFolderModeTest, FoldersMadeForTheSettingsAreTheUsersAlone)
+{
+    TemporaryFolder folder;
+    fs::create_directory(folder / "config");
+    fs::permissions(folder / "config", static_cast<fs::perms>(0755));
+    const mode_t previous = ::umask(0);
+    WriteWindowSettings(folder / "config" / "Lexenta" / "deeper" / "lexenta.ini", kNewSettings);
+    ::umask(previous);
+    EXPECT_EQ(fs::status(folder / "config").permissions(), static_cast<fs::perms>(0755));
+    EXPECT_EQ(fs::status(folder / "config" / "Lexenta").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder / "config" / "Lexenta" / "deeper").permissions(), fs::perms::owner_all);
 }
 
 TEST_F(FileSystemFaultTest, SaveOnFullFileSystemFailsThenSucceedsWhenSpaceIsFreed)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+
 namespace lexenta {
 namespace {
 
@@ -22,6 +25,65 @@ TEST(SettingsPathTest, AppendsIniToTheWholeProgramName)
 {
     EXPECT_EQ(SettingsPathFor("/opt/x/X.exe"), std::filesystem::path("/opt/x/X.exe.ini"));
     EXPECT_EQ(SettingsPathFor("/usr/bin/lexenta"), std::filesystem::path("/usr/bin/lexenta.ini"));
+}
+
+struct LocationCase {
+    const char* name;
+    std::filesystem::path program;
+    bool programFolderWritable;
+    std::optional<std::filesystem::path> userConfigFolder;
+    std::filesystem::path expected;
+};
+
+void PrintTo(const LocationCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsLocationTest : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(SettingsLocationTest, BesideAWritableCopyElseInTheUsersConfigFolder)
+{
+    const LocationCase& c = GetParam();
+    EXPECT_EQ(SettingsPathFor(c.program, c.programFolderWritable, c.userConfigFolder), c.expected);
+}
+
+const std::filesystem::path kConfig = std::filesystem::path("/home/kim") / ".config";
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, SettingsLocationTest,
+    ::testing::Values(
+        LocationCase{"OwnCopy", std::filesystem::path("/home/kim/bin") / "lexenta", true, kConfig,
+                     std::filesystem::path("/home/kim/bin") / "lexenta.ini"},
+        LocationCase{"InstalledCopy", std::filesystem::path("/usr/bin") / "lexenta", false, kConfig,
+                     kConfig / "Lexenta" / "lexenta.ini"},
+        LocationCase{"InstalledCopyKeepsItsWholeName", std::filesystem::path("/opt/x") / "Lexenta.Tool.exe", false,
+                     kConfig, kConfig / "Lexenta" / "Lexenta.Tool.exe.ini"},
+        // A refused save beside the program is reported; a file in some other folder would not be found again.
+        LocationCase{"InstalledCopyWithoutConfigFolder", std::filesystem::path("/usr/bin") / "lexenta", false,
+                     std::nullopt, std::filesystem::path("/usr/bin") / "lexenta.ini"}),
+    [](const ::testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
+
+TEST(SettingsFolderTest, FirstSaveMakesTheMissingFolders)
+{
+    TemporaryFolder folder;
+    const auto path = folder / "config" / "Lexenta" / "lexenta.ini";
+    WriteWindowSettings(path, WindowSettings{1, 2, 3});
+    EXPECT_EQ(ReadBytes(path), "[FormPos]\nLeft=1\nTop=2\n[Dic]\nLastDic=3\n");
+}
+
+TEST(SettingsFolderTest, FolderThatCannotBeMadeIsARefusal)
+{
+    TemporaryFolder folder;
+    WriteBytes(folder / "config", "a file where the folder should be");
+    const auto path = folder / "config" / "Lexenta" / "lexenta.ini";
+    try {
+        WriteWindowSettings(path, WindowSettings{1, 2, 3});
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const IniWriteError& error) {
+        EXPECT_EQ(error.what(), "Unable to write to " + path.string());
+    }
+    EXPECT_EQ(ReadBytes(folder / "config"), "a file where the folder should be");
 }
 
 TEST(WindowSettingsTest, DefaultsWhenFileOrValuesAreMissingOrMalformed)
