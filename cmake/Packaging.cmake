@@ -37,3 +37,12 @@ file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/package/conffiles
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/package/conffiles)
 
 include(CPack)
+
+# Where scripts/package.sh leaves the package, under Debian's name for it; the tests install it.
+find_program(LEXENTA_DPKG dpkg)
+if(LEXENTA_DPKG)
+  execute_process(COMMAND ${LEXENTA_DPKG} --print-architecture OUTPUT_VARIABLE LEXENTA_DEBIAN_ARCHITECTURE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(LEXENTA_PACKAGE_FILE
+      ${PROJECT_SOURCE_DIR}/build-package/${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}_${LEXENTA_DEBIAN_ARCHITECTURE}.deb)
+endif()

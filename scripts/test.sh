@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and runs the whole test suite:
-# unit, widget, X11 and end-to-end tests, the unit and widget tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the fuzzers for a bounded time, and the settings core cross-compiled for
-# Windows and tested under wine64.
+# unit, widget, X11 and end-to-end tests, the Debian package and its install on a clean Debian root,
+# the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers
+# for a bounded time, and the settings core cross-compiled for Windows and tested under wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh build run test
+scripts/setup.sh build run test package
 scripts/build.sh -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLEXENTA_BUILD_FUZZERS=ON -DLEXENTA_WERROR=ON >/dev/null

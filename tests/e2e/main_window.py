@@ -54,6 +54,31 @@ def close_with_window_manager(app, window):
     app.wait_viewable(window, viewable=False)
 
 
+VERSION_LABEL_AT = (18, 35)
+
+
+def render_label_program():
+    return pathlib.Path(os.environ["LEXENTA_RENDER_LABEL"])
+
+
+def version_line_difference(app, about, text, artefacts, draw_label):
+    """How many pixels of the About box's version line differ from text as draw_label(text, path)
+    draws it (render_label, run where the program's fonts are); "0" when it reads text."""
+    expected = artefacts / f"expected-{text.replace(' ', '_')}.png"
+    draw_label(text, expected)
+    width, height = (int(n) for n in subprocess.run(["identify", "-format", "%w %h", str(expected)],
+                                                    capture_output=True, text=True, check=True).stdout.split())
+    client = app.client_geometry(about)
+    shot = app.screenshot(artefacts / "about-screen.png")
+    shown = artefacts / "about-version.png"
+    subprocess.run(["convert", str(shot), "-crop",
+                    f"{width}x{height}+{client.x + VERSION_LABEL_AT[0]}+{client.y + VERSION_LABEL_AT[1]}",
+                    "+repage", str(shown)], check=True)
+    compare = subprocess.run(["compare", "-metric", "AE", str(shown), str(expected), "null:"],
+                             capture_output=True, text=True)
+    return compare.stderr.strip()
+
+
 def version_record(major, minor, release, build):
     """The bytes of the program file's version record for the given file version."""
     ms, ls = major << 16 | minor, release << 16 | build

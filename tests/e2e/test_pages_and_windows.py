@@ -9,16 +9,11 @@ import tempfile
 import lexenta_e2e
 from lexenta_e2e import SEARCH_FIELD, E2ETestCase, built_program, host_colour
 from main_window import (MENU_ABOUT, MENU_EXIT, MENU_TRANSLATE, TRANSLATE_HOST, bring_to_focus, click_button,
-                         close_with_window_manager, fake_default_browser, rewrite_version_record,
-                         version_record, wait_for_page_colour)
+                         close_with_window_manager, fake_default_browser, render_label_program,
+                         rewrite_version_record, version_line_difference, version_record, wait_for_page_colour)
 
-VERSION_LABEL_AT = (18, 35)
 HOMEPAGE_LINK_AT = (30, 131)
 FIELD_CENTRE = (SEARCH_FIELD[0] + SEARCH_FIELD[2] // 2, SEARCH_FIELD[1] + SEARCH_FIELD[3] // 2)
-
-
-def render_label_program():
-    return pathlib.Path(os.environ["LEXENTA_RENDER_LABEL"])
 
 
 class TypingInThePageTest(E2ETestCase):
@@ -106,25 +101,12 @@ class TranslationWindowTest(E2ETestCase):
 
 
 class AboutBoxTest(E2ETestCase):
-    def rendered(self, text):
-        path = self.artefacts / f"expected-{text.replace(' ', '_')}.png"
-        subprocess.run([str(render_label_program()), text, str(path)], env=self.desktop.env, check=True,
-                       capture_output=True)
-        size = subprocess.run(["identify", "-format", "%w %h", str(path)], capture_output=True, text=True,
-                              check=True).stdout.split()
-        return path, int(size[0]), int(size[1])
-
     def assert_version_shown(self, app, about, text):
-        expected, width, height = self.rendered(text)
-        client = app.client_geometry(about)
-        shot = app.screenshot(self.artefacts / "about-screen.png")
-        shown = self.artefacts / "about-version.png"
-        subprocess.run(["convert", str(shot), "-crop",
-                        f"{width}x{height}+{client.x + VERSION_LABEL_AT[0]}+{client.y + VERSION_LABEL_AT[1]}",
-                        "+repage", str(shown)], check=True)
-        compare = subprocess.run(["compare", "-metric", "AE", str(shown), str(expected), "null:"],
-                                 capture_output=True, text=True)
-        self.assertEqual(compare.stderr.strip(), "0", f"the version line does not read {text!r}")
+        def draw_label(label, path):
+            subprocess.run([str(render_label_program()), label, str(path)], env=self.desktop.env, check=True,
+                           capture_output=True)
+        self.assertEqual(version_line_difference(app, about, text, self.artefacts, draw_label), "0",
+                         f"the version line does not read {text!r}")
 
     def open_about(self, app, main):
         click_button(app, main, "about")

@@ -39,20 +39,35 @@ class Lexenta(X11Control):
         # A folder given by the caller (a mount of its own, or another copy's folder) is used as it
         # is; a program file already there is run in place, as a second copy of it would be.
         self.folder = pathlib.Path(folder) if folder is not None else pathlib.Path(tempfile.mkdtemp(prefix="lexenta-run-"))
-        source = pathlib.Path(executable) if executable else built_program()
-        self.program = self.folder / source.name
-        if not self.program.exists():
-            shutil.copy2(source, self.program)
-        self.ini_path = pathlib.Path(f"{self.program}.ini")
-        if isinstance(ini_text, bytes):
-            self.ini_path.write_bytes(ini_text)
-        elif ini_text is not None:
-            self.ini_path.write_text(ini_text, encoding="utf-8")
+        self.program, self.ini_path = self._place_program(executable, ini_text)
         self.arguments = list(arguments)
         self.env = self._environment(extra_env or {})
         self.stdout_path = desktop.artefacts / f"lexenta-{self.run_number}.stdout.log"
         self.stderr_path = desktop.artefacts / f"lexenta-{self.run_number}.stderr.log"
         self.process = None
+
+    def _place_program(self, executable, ini_text):
+        """Copies the program into the folder and writes its settings file; returns both paths."""
+        source = pathlib.Path(executable) if executable else built_program()
+        program = self.folder / source.name
+        if not program.exists():
+            shutil.copy2(source, program)
+        ini_path = pathlib.Path(f"{program}.ini")
+        if isinstance(ini_text, bytes):
+            ini_path.write_bytes(ini_text)
+        elif ini_text is not None:
+            ini_path.write_text(ini_text, encoding="utf-8")
+        return program, ini_path
+
+    def command(self):
+        """The argv that starts this copy."""
+        return [str(self.program), *self.arguments, *self.engine_arguments()]
+
+    def engine_arguments(self):
+        """The stub's proxy goes to the web engine on the command line, where the program's own
+        switches go too, so pages are tested as they ship. (QTWEBENGINE_CHROMIUM_FLAGS in
+        extra_env replaces them all.)"""
+        return ["--webEngineArgs", f"--proxy-server={self.server.proxy_url}"]
 
     def _environment(self, extra_env):
         home = self.folder / "home"
@@ -84,11 +99,7 @@ class Lexenta(X11Control):
         if self.process is not None:
             raise RuntimeError("this Lexenta copy was already started; make a new one")
         with open(self.stdout_path, "ab") as stdout, open(self.stderr_path, "ab") as stderr:
-            # The stub's proxy goes to the web engine on the command line, where the program's own
-            # switches go too, so pages are tested as they ship. (QTWEBENGINE_CHROMIUM_FLAGS in
-            # extra_env replaces them all.)
-            engine = ["--webEngineArgs", f"--proxy-server={self.server.proxy_url}"]
-            self.process = spawn([str(self.program), *self.arguments, *engine], self.env,
+            self.process = spawn(self.command(), self.env,
                                  stdout=stdout, stderr=stderr, cwd=self.folder)
         return self
 
