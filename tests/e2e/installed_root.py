@@ -65,6 +65,7 @@ class DebianRoot:
     def build(self):
         """A minimal root: Debian's essential packages and apt, nothing else."""
         remove_tree(self.path)
+        (self.work / "apt.log").unlink(missing_ok=True)
         base_cache = self.cache / "base"
         base_cache.mkdir(parents=True, exist_ok=True)
         suite = debian_suite()
@@ -87,6 +88,13 @@ class DebianRoot:
         # What a running system has and the root lacks: process information and shared memory.
         subprocess.run(["mount", "-t", "proc", "proc", str(self.inside("/proc"))], check=True)
         subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", str(self.inside("/dev/shm"))], check=True)
+
+    def remove(self):
+        """Removes the root (a gigabyte) with what is mounted in it."""
+        for mount_point in ("/dev/shm", "/proc"):
+            subprocess.run(["umount", "--lazy", str(self.inside(mount_point))], check=False,
+                           stderr=subprocess.DEVNULL)
+        remove_tree(self.path)
 
     def run(self, *argv, as_user=False, env=None, log=None, check=True):
         """Runs argv inside the root, as root or as its ordinary user."""

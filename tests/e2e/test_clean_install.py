@@ -42,6 +42,8 @@ class CleanInstallTest(E2ETestCase):
         super().setUp()
         WORK.mkdir(parents=True, exist_ok=True)
         self.root = DebianRoot(WORK)
+        # A failed run keeps its root for a look inside; the next run starts from a new one anyway.
+        self.addCleanup(lambda: None if self._failed else self.root.remove())
         self.root.build()
         self.root.install(PACKAGE)
         self.root.add_user()

@@ -23,10 +23,9 @@ using test::WriteBytes;
 constexpr std::string_view kOldContent = "[FormPos]\r\nLeft=1\r\nTop=2\r\n[Dic]\r\nLastDic=3\r\n";
 const WindowSettings kNewSettings{640, 480, 2};
 
-// The exit-time save on a filesystem that refuses it: it must throw and leave the old file whole.
-void ExpectRefusedSave(const fs::path& settings, ChildReport& child)
+// A save that the system refuses throws, naming the settings file.
+void ExpectSaveRefused(const fs::path& settings, ChildReport& child)
 {
-    const std::string listing = FolderListing(settings.parent_path());
     try {
         WriteWindowSettings(settings, kNewSettings);
         child.Expect(false, "the save did not fail");
@@ -34,6 +33,13 @@ void ExpectRefusedSave(const fs::path& settings, ChildReport& child)
         child.Expect(error.what() == "Unable to write to " + settings.string(),
                      std::string("wrong message: ") + error.what());
     }
+}
+
+// The exit-time save on a filesystem that refuses it: it must throw and leave the old file whole.
+void ExpectRefusedSave(const fs::path& settings, ChildReport& child)
+{
+    const std::string listing = FolderListing(settings.parent_path());
+    ExpectSaveRefused(settings, child);
     child.Expect(ReadBytes(settings) == kOldContent, "the old file changed");
     child.Expect(FolderListing(settings.parent_path()) == listing,
                  "left over: " + FolderListing(settings.parent_path()));
@@ -93,14 +99,7 @@ TEST_F(FileSystemFaultTest, SaveThatMustMakeItsFolderOnReadOnlyFileSystemFails)
     const std::string report = WithPrivateTmpfs([&](ChildReport& child) {
         if (!test::RemountReadOnly(MountPoint(), child))
             return;
-        const fs::path settings = MountPoint() / "config" / "Lexenta" / "lexenta.ini";
-        try {
-            WriteWindowSettings(settings, kNewSettings);
-            child.Expect(false, "the save did not fail");
-        } catch (const IniWriteError& error) {
-            child.Expect(error.what() == "Unable to write to " + settings.string(),
-                         std::string("wrong message: ") + error.what());
-        }
+        ExpectSaveRefused(MountPoint() / "config" / "Lexenta" / "lexenta.ini", child);
         child.Expect(FolderListing(MountPoint()).empty(), "left over: " + FolderListing(MountPoint()));
     });
     EXPECT_EQ(report, "");
