@@ -12,7 +12,8 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B build-package/build -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DLEXENTA_BUILD_TESTS=OFF \
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build build-package/build --parallel "$(nproc)"
+# A caller that gives the build fewer cores (the test that runs this) says so as CMake does.
+cmake --build build-package/build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 rm -rf build-package/cpack
 cpack --config build-package/build/CPackConfig.cmake -B build-package/cpack >/dev/null
