@@ -26,14 +26,14 @@ def settled_memory_kib(app):
     return own_memory_kib(app)
 
 
-def memory_after_load_kib(app, before):
-    """The tree's own memory after a load: the first reading within ALLOWED_GROWTH of before, or
+def memory_after_load_kib(app, before, allowed_growth=ALLOWED_GROWTH):
+    """The tree's own memory after a load: the first reading within allowed_growth of before, or
     the last one when it has not come back within RETURN_SECONDS."""
     time.sleep(SETTLE_SECONDS)
     deadline = time.monotonic() + RETURN_SECONDS
     while True:
         after = own_memory_kib(app)
-        if after <= before * (1 + ALLOWED_GROWTH) or time.monotonic() > deadline:
+        if after <= before * (1 + allowed_growth) or time.monotonic() > deadline:
             return after
         time.sleep(2)
 

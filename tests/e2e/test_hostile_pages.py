@@ -11,11 +11,14 @@ import sys
 
 import lexenta_e2e
 from lexenta_e2e import E2ETestCase, Reply
-from load_checks import ALLOWED_GROWTH, describe_memory, memory_after_load_kib, settled_memory_kib
+from load_checks import describe_memory, memory_after_load_kib, settled_memory_kib
 from main_window import MENU_EXIT, PAGE_PROBE, environment_of_last_call, fake_default_browser
 
 START_HOST, START_PATH = "endic.naver.com", "/popManager.nhn"
 OUTSIDE = "http://elsewhere.example/opened"
+# A blank window kept for every click doubles the tree's own memory over a hundred clicks; the
+# engine's own collectors move it by up to a quarter either way on a busy machine.
+BLANK_WINDOWS_GROWTH = 0.5
 
 REPORTING = """<script>
 function report(name, value) {
@@ -292,9 +295,9 @@ class HostilePageTest(E2ETestCase):
         self.click_blank_windows(app, window, 50, total=50)
         before = settled_memory_kib(app)
         self.click_blank_windows(app, window, 100, total=150)
-        after = memory_after_load_kib(app, before)
+        after = memory_after_load_kib(app, before, BLANK_WINDOWS_GROWTH)
         print(describe_memory(before, after), file=sys.stderr)
-        self.assertLessEqual(after - before, ALLOWED_GROWTH * before, describe_memory(before, after))
+        self.assertLessEqual(after - before, BLANK_WINDOWS_GROWTH * before, describe_memory(before, after))
         self.assertFalse(log.exists(), "a blank window reached the desktop")
         self.assertTrue(app.is_running())
 
