@@ -2,10 +2,12 @@
 #include "platform/portal/GlobalHotkeyPortal.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 namespace lexenta::testing {
@@ -78,6 +80,15 @@ protected:
         return bus.Connect().interface()->serviceOwner(kClaim).value();
     }
 
+    // Watches for the program giving its claim on the key back. The watcher tells this thread;
+    // the connection's own interface object signals on the bus's thread, where a spy would race
+    // with the test.
+    std::unique_ptr<QDBusServiceWatcher> WatchClaimReleased()
+    {
+        return std::make_unique<QDBusServiceWatcher>(kClaim, bus.Connect(),
+                                                     QDBusServiceWatcher::WatchForUnregistration);
+    }
+
     PrivateBus bus;
 };
 
@@ -145,7 +156,8 @@ class GlobalHotkeyPortalRefusal : public GlobalHotkeyPortalTest, public ::testin
 TEST_P(GlobalHotkeyPortalRefusal, LeavesTheProgramWithoutAHotkeyAndSaysNothing)
 {
     ASSERT_TRUE(StartPortal(GetParam().knobs));
-    QSignalSpy claims(bus.Connect().interface(), &QDBusConnectionInterface::serviceOwnerChanged);
+    const auto claim = WatchClaimReleased();
+    QSignalSpy released(claim.get(), &QDBusServiceWatcher::serviceUnregistered);
     PortalHotkey hotkey(bus);
     ASSERT_TRUE(hotkey.Register());
     if (GetParam().keepsSession) {
@@ -153,11 +165,7 @@ TEST_P(GlobalHotkeyPortalRefusal, LeavesTheProgramWithoutAHotkeyAndSaysNothing)
         hotkey.Sync(kPortal);
     } else {
         // The claim goes back once the program gave up.
-        ASSERT_TRUE(WaitFor([&] {
-            return std::any_of(claims.begin(), claims.end(), [](const QList<QVariant>& change) {
-                return change.at(0).toString() == kClaim && change.at(2).toString().isEmpty();
-            });
-        }));
+        ASSERT_TRUE(WaitFor([&] { return !released.isEmpty(); }));
         if (!GetParam().lastCall.isEmpty()) {
             EXPECT_TRUE(Calls().contains(GetParam().lastCall));
         }
@@ -183,14 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GlobalHotkeyPortalTest, WithoutAPortalTheProgramRunsWithoutAHotkey)
 {
-    QSignalSpy claims(bus.Connect().interface(), &QDBusConnectionInterface::serviceOwnerChanged);
+    const auto claim = WatchClaimReleased();
+    QSignalSpy released(claim.get(), &QDBusServiceWatcher::serviceUnregistered);
     PortalHotkey hotkey(bus);
     ASSERT_TRUE(hotkey.Register());
-    ASSERT_TRUE(WaitFor([&] {
-        return std::any_of(claims.begin(), claims.end(), [](const QList<QVariant>& change) {
-            return change.at(0).toString() == kClaim && change.at(2).toString().isEmpty();
-        });
-    }));
+    ASSERT_TRUE(WaitFor([&] { return !released.isEmpty(); }));
     EXPECT_FALSE(hotkey->Available());
     EXPECT_EQ(hotkey.changes.count(), 0);
 }

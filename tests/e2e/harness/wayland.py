@@ -28,6 +28,7 @@ from gi.repository import GLib
 
 from .polling import HarnessTimeout, wait_until
 from .processes import spawn, stop_tree
+from .x11 import Rect
 
 SCREEN_SIZE = (1280, 1024)
 SOCKET_NAME = "wayland-lexenta"
@@ -113,18 +114,6 @@ def chord_codes(combination):
         return "+".join(str(KEY_CODES[name.lower()]) for name in combination.split("+"))
     except KeyError as error:
         raise ValueError(f"no key code for {error.args[0]!r} in {combination!r}") from None
-
-
-@dataclasses.dataclass(frozen=True)
-class Rect:
-    x: int
-    y: int
-    width: int
-    height: int
-
-    @property
-    def centre(self):
-        return (self.x + self.width // 2, self.y + self.height // 2)
 
 
 @dataclasses.dataclass(frozen=True)

@@ -2,7 +2,7 @@
 its tray item over D-Bus. The X11 queries it inherits still reach its windows on Xwayland."""
 
 from .program import MAIN_WINDOW_TITLE, Lexenta
-from .wayland import Rect
+from .x11 import Rect
 
 
 class WaylandLexenta(Lexenta):
