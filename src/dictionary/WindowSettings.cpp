@@ -31,6 +31,13 @@ bool MakeFoldersFor(const std::filesystem::path& file)
     return !error;
 }
 
+void UpdateMakingFolders(IniFile& ini, const std::filesystem::path& settingsFile)
+{
+    if (!MakeFoldersFor(settingsFile))
+        throw IniWriteError(settingsFile);
+    ini.UpdateFile();
+}
+
 }  // namespace
 
 std::filesystem::path SettingsPathFor(const std::filesystem::path& programFile)
@@ -65,16 +72,14 @@ void WriteWindowSettings(const std::filesystem::path& settingsFile, const Window
     ini.WriteInteger(kFormSection, kLeftKey, settings.left);
     ini.WriteInteger(kFormSection, kTopKey, settings.top);
     ini.WriteInteger(kDicSection, kLastDicKey, settings.lastDic);
-    if (!MakeFoldersFor(settingsFile))
-        throw IniWriteError(settingsFile);
-    ini.UpdateFile();
+    UpdateMakingFolders(ini, settingsFile);
 }
 
 void WriteLastDic(const std::filesystem::path& settingsFile, DictionaryIndex lastDic)
 {
     IniFile ini(settingsFile);
     ini.WriteInteger(kDicSection, kLastDicKey, lastDic);
-    ini.UpdateFile();
+    UpdateMakingFolders(ini, settingsFile);
 }
 
 }  // namespace lexenta

@@ -64,27 +64,52 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt, std::filesystem::path("/usr/bin") / "lexenta.ini"}),
     [](const ::testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
 
-TEST(SettingsFolderTest, FirstSaveMakesTheMissingFolders)
+// Both saves may be the first one of an installed copy: the full one, and the one that leaves the
+// stored place alone where the desktop places the window itself.
+struct FirstSaveCase {
+    const char* name;
+    void (*save)(const std::filesystem::path&);
+    const char* written;
+};
+
+void PrintTo(const FirstSaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsFolderTest : public ::testing::TestWithParam<FirstSaveCase> {};
+
+TEST_P(SettingsFolderTest, FirstSaveMakesTheMissingFolders)
 {
     TemporaryFolder folder;
     const auto path = folder / "config" / "Lexenta" / "lexenta.ini";
-    WriteWindowSettings(path, WindowSettings{1, 2, 3});
-    EXPECT_EQ(ReadBytes(path), "[FormPos]\nLeft=1\nTop=2\n[Dic]\nLastDic=3\n");
+    GetParam().save(path);
+    EXPECT_EQ(ReadBytes(path), GetParam().written);
 }
 
-TEST(SettingsFolderTest, FolderThatCannotBeMadeIsARefusal)
+TEST_P(SettingsFolderTest, FolderThatCannotBeMadeIsARefusal)
 {
     TemporaryFolder folder;
     WriteBytes(folder / "config", "a file where the folder should be");
     const auto path = folder / "config" / "Lexenta" / "lexenta.ini";
     try {
-        WriteWindowSettings(path, WindowSettings{1, 2, 3});
+        GetParam().save(path);
         ADD_FAILURE() << "the save did not fail";
     } catch (const IniWriteError& error) {
         EXPECT_EQ(error.what(), "Unable to write to " + path.string());
     }
     EXPECT_EQ(ReadBytes(folder / "config"), "a file where the folder should be");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstSaves, SettingsFolderTest,
+    ::testing::Values(
+        FirstSaveCase{"PlaceAndDictionary",
+                      [](const std::filesystem::path& path) { WriteWindowSettings(path, WindowSettings{1, 2, 3}); },
+                      "[FormPos]\nLeft=1\nTop=2\n[Dic]\nLastDic=3\n"},
+        FirstSaveCase{"DictionaryAlone", [](const std::filesystem::path& path) { WriteLastDic(path, 3); },
+                      "[Dic]\nLastDic=3\n"}),
+    [](const ::testing::TestParamInfo<FirstSaveCase>& info) { return info.param.name; });
 
 TEST(WindowSettingsTest, DefaultsWhenFileOrValuesAreMissingOrMalformed)
 {
