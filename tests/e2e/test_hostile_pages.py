@@ -279,13 +279,12 @@ class HostilePageTest(E2ETestCase):
 
     def click_blank_windows(self, app, window, clicks, total):
         client = app.client_geometry(window)
-        # Every other click 40 pixels to the side. Rapid clicks on one spot pair up into double
-        # clicks, and now and then one click of such a run never reaches the page (seen in 3 of 24
-        # runs, none with the clicks apart), so that the page never counted to the total.
-        steps = []
-        for i in range(clicks):
-            steps += ["mousemove", str(client.x + PAGE_PROBE[0] + 40 * (i % 2)), str(client.y + PAGE_PROBE[1]),
-                      "click", "1", "sleep", "0.05"]
+        # The pointer rests on the page before the first click: a press that comes with the
+        # pointer's entry into the window now and then never reaches the page, which then never
+        # counts to the total.
+        steps = ["mousemove", str(client.x + PAGE_PROBE[0]), str(client.y + PAGE_PROBE[1]), "sleep", "0.5"]
+        for _ in range(clicks):
+            steps += ["click", "1", "sleep", "0.05"]
         app.tool("xdotool", *steps, timeout=60)
         self.server.wait_for_url("127.0.0.1", "/report", after=self.started_at, name="blank windows",
                                  value=str(total))
