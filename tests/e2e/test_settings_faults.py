@@ -13,6 +13,7 @@ import lexenta_e2e
 from fault_injection import (dismiss_with_return, error_boxes, fill_up, mount_tmpfs, remount,
                              run_in_private_mount_namespace, settings_values, temporary_files_in, unmount,
                              wait_for_error_box, with_values)
+from harness.program import home_environment
 from lexenta_e2e import E2ETestCase, built_program
 from main_window import MENU_EXIT, bring_to_focus, click_button, close_with_window_manager
 
@@ -79,10 +80,8 @@ class RefusedSaveTest(E2ETestCase):
         # The web engine's profile stays off the small filesystem: only the settings file is under test.
         home = pathlib.Path(tempfile.mkdtemp(prefix="lexenta-home-"))
         self.addCleanup(shutil.rmtree, home, ignore_errors=True)
-        env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_CACHE_HOME": str(home / ".cache"),
-               "XDG_DATA_HOME": str(home / ".local/share"), "XDG_STATE_HOME": str(home / ".local/state"),
-               "XDG_RUNTIME_DIR": str(home / "runtime")}
-        app = self.start_lexenta(ini_text=SHARED_SETTINGS, folder=folder, extra_env=env)
+        app = self.start_lexenta(ini_text=SHARED_SETTINGS, folder=folder,
+                                 extra_env=home_environment(home, home / "runtime"))
         window = app.wait_for_window()
         app.wait_for_tray_icon()
         click_button(app, window, "naver")

@@ -11,6 +11,7 @@ import tempfile
 import lexenta_e2e
 from fault_injection import (dismiss_with_return, remount, run_in_private_mount_namespace, unmount,
                              wait_for_error_box)
+from harness.program import home_environment
 from lexenta_e2e import E2ETestCase, built_program
 from main_window import DICTIONARIES, MENU_EXIT, click_button
 
@@ -48,9 +49,7 @@ class SettingsLocationTest(E2ETestCase):
     def start_in(self, folder, config_home):
         """Starts the copy in folder with a home of its own, away from the program's folder."""
         home = self.scratch("lexenta-home-")
-        env = {"HOME": str(home), "XDG_CONFIG_HOME": str(config_home), "XDG_CACHE_HOME": str(home / ".cache"),
-               "XDG_DATA_HOME": str(home / ".local/share"), "XDG_STATE_HOME": str(home / ".local/state"),
-               "XDG_RUNTIME_DIR": str(home / "runtime")}
+        env = home_environment(home, home / "runtime") | {"XDG_CONFIG_HOME": str(config_home)}
         app = self.start_lexenta(folder=folder, extra_env=env)
         window = app.wait_for_window()
         app.wait_for_tray_icon()

@@ -22,6 +22,19 @@ def built_program():
     return pathlib.Path(path)
 
 
+def home_environment(home, runtime):
+    """The variables that give a program `home` as its home, with every base directory of the
+    freedesktop rules inside it, and `runtime` as its runtime folder."""
+    return {
+        "HOME": str(home),
+        "XDG_CONFIG_HOME": str(home / ".config"),
+        "XDG_CACHE_HOME": str(home / ".cache"),
+        "XDG_DATA_HOME": str(home / ".local/share"),
+        "XDG_STATE_HOME": str(home / ".local/state"),
+        "XDG_RUNTIME_DIR": str(runtime),
+    }
+
+
 class Lexenta(X11Control):
     """One copy of the program in a folder of its own, so its settings file (the program's path
     + '.ini') is fresh per run. The X11Control queries apply to the desktop it runs on; window
@@ -70,16 +83,8 @@ class Lexenta(X11Control):
         return ["--webEngineArgs", f"--proxy-server={self.server.proxy_url}"]
 
     def _environment(self, extra_env):
-        home = self.folder / "home"
         env = dict(self.desktop.env)
-        env.update({
-            "HOME": str(home),
-            "XDG_CONFIG_HOME": str(home / ".config"),
-            "XDG_CACHE_HOME": str(home / ".cache"),
-            "XDG_DATA_HOME": str(home / ".local/share"),
-            "XDG_STATE_HOME": str(home / ".local/state"),
-            "XDG_RUNTIME_DIR": str(self.folder / "runtime"),
-        })
+        env.update(home_environment(self.folder / "home", self.folder / "runtime"))
         env.update(self.desktop.program_environment(self.folder))
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
