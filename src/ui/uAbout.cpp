@@ -1,5 +1,6 @@
 #include "ui/uAbout.h"
 
+#include "dictionary/SiteAddresses.h"
 #include "platform/ExceptionReport.h"
 #include "platform/ProgramFile.h"
 #include "platform/ShellOpen.h"
@@ -15,7 +16,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QUrl>
 
 namespace lexenta {
 
@@ -104,11 +104,7 @@ QString TfrmAbout::HomePage()
 
 QString TfrmAbout::HomePageSearchAddress()
 {
-    QUrl address(HomePage());
-    address.setPath(QStringLiteral("/search/Lexenta"));
-    address.setQuery(QString());
-    address.setFragment(QString());
-    return address.toString();
+    return QString::fromStdString(::lexenta::HomePageSearchAddress(HomePage().toStdString()));
 }
 
 void TfrmAbout::PlaceOverMainWindow()

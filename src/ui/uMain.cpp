@@ -173,20 +173,10 @@ void TfrmMain::FormActivate()
     services_.taskBar->HideButton(this);
 }
 
-bool TfrmMain::Reachable() const
-{
-    return residency_.Reachable();
-}
-
 void TfrmMain::WayBackChanged()
 {
     // The toolkit moves the icon into a new tray by itself.
     residency_.WayBackChanged();
-}
-
-void TfrmMain::FormCloseQuery(bool& canClose)
-{
-    residency_.FormCloseQuery(canClose);
 }
 
 void TfrmMain::FormClose()

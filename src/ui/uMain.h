@@ -91,9 +91,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormActivate();
-    void FormCloseQuery(bool& canClose);
     void WMHotKey(quint32 id, quint32 timestamp, const QString& activationToken);
-    bool Reachable() const;
     void WayBackChanged();
 
     // What the shared residency rules ask of the window.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace lexenta::win32 {
+
+// The program's message loop. Every message taken from the queue passes the application's hook
+// first, which may claim it; then, while a window runs modally, that window's dialog keys (Tab,
+// Enter, Space, Escape) are handled; what is left is translated and dispatched.
+class MessageLoop {
+public:
+    // `handled` arrives false; the hook sets it to keep the message from the rest of the loop.
+    using Hook = std::function<void(MSG& message, bool& handled)>;
+
+    void SetHook(Hook hook);
+
+    // Runs until WM_QUIT and returns its exit code.
+    int Run();
+
+    // Runs until `done` becomes true, with `dialog` taking the dialog keys. A WM_QUIT met on the
+    // way ends it too, and is posted again for the loop outside; then it returns false.
+    bool RunModal(HWND dialog, const bool& done);
+
+private:
+    void Process(MSG& message, HWND dialog);
+
+    Hook hook_;
+};
+
+}  // namespace lexenta::win32
