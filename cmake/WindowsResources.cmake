@@ -51,6 +51,8 @@ function(lexenta_add_program_resources target)
     list(APPEND icons ${LEXENTA_WINDOWS_RESOURCES}/icons/lexenta-${size}.png)
   endforeach()
   set(LEXENTA_RC_ICON ${out}/lexenta.ico)
+  # The installer shows the same icon.
+  set(LEXENTA_PROGRAM_ICON ${LEXENTA_RC_ICON} CACHE INTERNAL "The program's icon file")
   add_custom_command(OUTPUT ${LEXENTA_RC_ICON}
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PackIcon.py ${LEXENTA_RC_ICON} ${icons}
     DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PackIcon.py ${icons}

@@ -33,28 +33,41 @@ HFONT DesignFont(int height, bool bold, UINT dpi)
                          L"Tahoma");
 }
 
-// A label's text at `left`, `top` in `font` and `color`, on `background` or on what is there.
-void DrawLabel(HDC dc, const std::wstring& text, POINT at, HFONT font, COLORREF color, const COLORREF* background)
+HWND CreateLabel(HWND parent, const std::wstring& text, DWORD style)
 {
-    ::SelectObject(dc, font);
-    ::SetTextColor(dc, color);
-    if (background) {
-        ::SetBkMode(dc, OPAQUE);
-        ::SetBkColor(dc, *background);
-    } else {
-        ::SetBkMode(dc, TRANSPARENT);
-    }
-    ::TextOutW(dc, at.x, at.y, text.c_str(), static_cast<int>(text.size()));
+    return ::CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | style, 0, 0, 0,
+                             0, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
+// Places a label at `left`, `top` of the design, as large as its text in `font` (a substitute for
+// the design font may be wider: the label grows rather than clip its text), and at least `least`.
+void PlaceLabel(HWND label, HFONT font, int left, int top, SIZE least, UINT dpi)
+{
+    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const int length = ::GetWindowTextLengthW(label);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(label, text.data(), length + 1);
+    HDC dc = ::GetDC(label);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), length, &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(label, dc);
+    const int width = std::max(static_cast<int>(extent.cx), Scaled(static_cast<int>(least.cx), dpi));
+    const int height = std::max(static_cast<int>(extent.cy), Scaled(static_cast<int>(least.cy), dpi));
+    ::SetWindowPos(label, nullptr, Scaled(left, dpi), Scaled(top, dpi), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(MessageLoop& loop, HWND owner) : loop_(loop)
+TfrmAbout::TfrmAbout(MessageLoop& loop, HWND owner) : loop_(loop), white_(::CreateSolidBrush(RGB(255, 255, 255)))
 {
-    lblVersion_ = Utf16(lexenta::VersionText(ReadFileVersion(ProgramFilePath()).value_or(FileVersion{})));
     const SIZE size = WindowSizeFor(kClientWidth, kClientHeight, kStyle, kExStyle, kDesignDpi);
     Create(L"TfrmAbout", kExStyle, kStyle, L"About Lexenta", RECT{0, 0, size.cx, size.cy}, owner,
            reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    lblTitle_ = CreateLabel(Handle(), L"Lexenta", 0);
+    lblVersion_ = CreateLabel(Handle(), Utf16(VersionText(ReadFileVersion(ProgramFilePath()).value_or(FileVersion{}))), 0);
+    lblHomepage_ = CreateLabel(Handle(), HomePage(), SS_NOTIFY);
     // OK is the box's only control that takes the focus, and neither its default nor its cancel
     // button: Enter and Space press it, Escape does nothing.
     btnOk_ = ::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
@@ -69,6 +82,7 @@ TfrmAbout::~TfrmAbout()
         ::DeleteObject(font_);
     if (titleFont_)
         ::DeleteObject(titleFont_);
+    ::DeleteObject(white_);
     if (frmAbout == this)
         frmAbout = nullptr;
 }
@@ -96,40 +110,32 @@ void TfrmAbout::Layout(UINT dpi)
     const RECT ok = ScaledRect(230, 120, 75, 25, dpi);
     ::SetWindowPos(btnOk_, nullptr, ok.left, ok.top, ok.right - ok.left, ok.bottom - ok.top, SWP_NOZORDER | SWP_NOACTIVATE);
     ::SendMessageW(btnOk_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    PlaceLabel(lblTitle_, titleFont_, 18, 13, {}, dpi);
+    PlaceLabel(lblVersion_, font_, 18, 35, {}, dpi);
+    PlaceLabel(lblHomepage_, font_, 18, 125, {148, 13}, dpi);
     ::InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-RECT TfrmAbout::HomepageBounds() const
-{
-    const UINT dpi = DpiOf(Handle());
-    RECT bounds = ScaledRect(18, 125, 148, 13, dpi);
-    // A substitute for the design font may be wider; the link grows rather than clip its text.
-    HDC dc = ::GetDC(Handle());
-    ::SelectObject(dc, font_);
-    const std::wstring text = HomePage();
-    SIZE extent{};
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    ::ReleaseDC(Handle(), dc);
-    bounds.right = std::max(bounds.right, bounds.left + extent.cx);
-    bounds.bottom = std::max(bounds.bottom, bounds.top + extent.cy);
-    return bounds;
 }
 
 void TfrmAbout::Paint()
 {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(Handle(), &paint);
-    const UINT dpi = DpiOf(Handle());
-    const COLORREF white = RGB(255, 255, 255);
-    RECT panel = ScaledRect(0, 0, kClientWidth, kPanelHeight, dpi);
-    HBRUSH whiteBrush = ::CreateSolidBrush(white);
-    ::FillRect(dc, &panel, whiteBrush);
-    ::DeleteObject(whiteBrush);
-    DrawLabel(dc, L"Lexenta", {Scaled(18, dpi), Scaled(13, dpi)}, titleFont_, ::GetSysColor(COLOR_WINDOWTEXT), &white);
-    DrawLabel(dc, lblVersion_, {Scaled(18, dpi), Scaled(35, dpi)}, font_, RGB(0, 0, 0), nullptr);
-    const RECT link = HomepageBounds();
-    DrawLabel(dc, HomePage(), {link.left, link.top}, font_, RGB(0, 0, 255), nullptr);
+    RECT panel = ScaledRect(0, 0, kClientWidth, kPanelHeight, DpiOf(Handle()));
+    ::FillRect(dc, &panel, white_);
     ::EndPaint(Handle(), &paint);
+}
+
+LRESULT TfrmAbout::LabelColours(HDC dc, HWND label)
+{
+    // The title and the version sit on the white panel, the link on the window's own face.
+    if (label == lblHomepage_) {
+        ::SetTextColor(dc, RGB(0, 0, 255));
+        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    ::SetTextColor(dc, label == lblTitle_ ? ::GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
+    ::SetBkColor(dc, RGB(255, 255, 255));
+    return reinterpret_cast<LRESULT>(white_);
 }
 
 void TfrmAbout::PlaceOverMainWindow()
@@ -189,25 +195,17 @@ LRESULT TfrmAbout::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED)
             ReportingExceptions([this] { btnOkClick(); });
-        return 0;
-    case WM_LBUTTONUP: {
-        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        const RECT link = HomepageBounds();
-        if (::PtInRect(&link, at))
+        else if (reinterpret_cast<HWND>(lParam) == lblHomepage_ && HIWORD(wParam) == STN_CLICKED)
             ReportingExceptions([this] { lblHomepageClick(); });
         return 0;
-    }
-    case WM_SETCURSOR: {
-        POINT at{};
-        ::GetCursorPos(&at);
-        ::ScreenToClient(Handle(), &at);
-        const RECT link = HomepageBounds();
-        if (LOWORD(lParam) == HTCLIENT && ::PtInRect(&link, at)) {
+    case WM_CTLCOLORSTATIC:
+        return LabelColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == lblHomepage_) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
         }
         break;
-    }
     case WM_PAINT:
         Paint();
         return 0;

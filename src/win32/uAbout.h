@@ -23,10 +23,9 @@ public:
     static std::wstring HomePage();
     static std::wstring HomePageSearchAddress();
 
-    const std::wstring& VersionText() const { return lblVersion_; }
+    HWND lblVersion() const { return lblVersion_; }
+    HWND lblHomepage() const { return lblHomepage_; }
     HWND btnOk() const { return btnOk_; }
-    // Where the link is, in the box's client area.
-    RECT HomepageBounds() const;
 
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -35,14 +34,18 @@ private:
     void Layout(UINT dpi);
     void PlaceOverMainWindow();
     void Paint();
+    LRESULT LabelColours(HDC dc, HWND label);
     void btnOkClick();
     void lblHomepageClick();
 
     MessageLoop& loop_;
+    HWND lblTitle_ = nullptr;
+    HWND lblVersion_ = nullptr;
+    HWND lblHomepage_ = nullptr;
     HWND btnOk_ = nullptr;
-    std::wstring lblVersion_;
     HFONT font_ = nullptr;
     HFONT titleFont_ = nullptr;
+    HBRUSH white_ = nullptr;
     bool modal_ = false;
     bool closed_ = false;
     bool placed_ = false;
