@@ -40,8 +40,13 @@ function(lexenta_add_version_resource target version)
   target_sources(${target} PRIVATE ${script})
 endfunction()
 
-# lexenta_add_program_resources(target): the program's icon, its manifest and the tool strips.
+# lexenta_add_program_resources(target [VERSION version]): the program's icon, its manifest, the
+# tool strips and the version information (the project's, unless another is given).
 function(lexenta_add_program_resources target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "VERSION" "")
+  if(NOT arg_VERSION)
+    set(arg_VERSION "${PROJECT_VERSION}")
+  endif()
   lexenta_rc_version("${PROJECT_VERSION}")
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
   file(MAKE_DIRECTORY ${out})
@@ -51,8 +56,10 @@ function(lexenta_add_program_resources target)
     list(APPEND icons ${LEXENTA_WINDOWS_RESOURCES}/icons/lexenta-${size}.png)
   endforeach()
   set(LEXENTA_RC_ICON ${out}/lexenta.ico)
-  # The installer shows the same icon.
-  set(LEXENTA_PROGRAM_ICON ${LEXENTA_RC_ICON} CACHE INTERNAL "The program's icon file")
+  if(target STREQUAL "lexenta")
+    # The installer shows the same icon.
+    set(LEXENTA_PROGRAM_ICON ${LEXENTA_RC_ICON} CACHE INTERNAL "The program's icon file")
+  endif()
   add_custom_command(OUTPUT ${LEXENTA_RC_ICON}
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PackIcon.py ${LEXENTA_RC_ICON} ${icons}
     DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PackIcon.py ${icons}
@@ -74,5 +81,5 @@ function(lexenta_add_program_resources target)
   configure_file(${LEXENTA_WINDOWS_RESOURCES}/windows/program.rc.in ${script} @ONLY)
   set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS "${LEXENTA_RC_ICON};${LEXENTA_RC_MANIFEST};${strips}")
   target_sources(${target} PRIVATE ${script} ${LEXENTA_RC_ICON})
-  lexenta_add_version_resource(${target} "${PROJECT_VERSION}")
+  lexenta_add_version_resource(${target} "${arg_VERSION}")
 endfunction()

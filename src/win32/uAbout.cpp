@@ -209,6 +209,9 @@ LRESULT TfrmAbout::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_GETMINMAXINFO:
+        KeepFixedSize(lParam, WindowSizeFor(kClientWidth, kClientHeight, kStyle, kExStyle, DpiOf(Handle())));
+        return 0;
     case WM_DPICHANGED:
         MoveToSuggestedPlace(Handle(), lParam);
         Layout(HIWORD(wParam));

@@ -57,6 +57,9 @@ LRESULT TfrmGoogleTrans::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         ::ShowWindow(Handle(), SW_HIDE);
         return 0;
+    case WM_GETMINMAXINFO:
+        KeepFixedSize(lParam, WindowSizeFor(kClientWidth, kClientHeight, kStyle, kExStyle, DpiOf(Handle())));
+        return 0;
     case WM_DPICHANGED: {
         MoveToSuggestedPlace(Handle(), lParam);
         Layout(HIWORD(wParam));

@@ -193,6 +193,9 @@ LRESULT TfrmMain::Message(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam)
             ReportingExceptions([this] { residency_.EndInOrder(); });
         return 0;
+    case WM_GETMINMAXINFO:
+        KeepFixedSize(lParam, WindowSizeFor(kClientWidth, kClientHeight, kStyle, 0, DpiOf(Handle())));
+        return 0;
     case WM_DPICHANGED: {
         MoveToSuggestedPlace(Handle(), lParam);
         ReportingExceptions([&] { Layout(HIWORD(wParam)); });

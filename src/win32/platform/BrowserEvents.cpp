@@ -146,7 +146,7 @@ HRESULT BrowserEvents::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
 
 HRESULT BrowserEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*, UINT*)
 {
-    if (!parameters || !topLevel_)
+    if (!parameters)
         return S_OK;
     // Nothing may escape into the browser, which called us.
     try {
@@ -161,12 +161,16 @@ HRESULT BrowserEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* paramet
 
 void BrowserEvents::Detach()
 {
-    topLevel_ = nullptr;
+    detached_ = true;
 }
 
 // BeforeNavigate2(pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel)
 void BrowserEvents::BeforeNavigate2(const DISPPARAMS& parameters)
 {
+    if (detached_) {
+        SetCancel(Argument(parameters, 6));
+        return;
+    }
     const bool mainFrame = IsSameObject(Object(Argument(parameters, 0)), topLevel_);
     if (!MayShowInView(Utf8(Text(Argument(parameters, 1))), mainFrame))
         SetCancel(Argument(parameters, 6));
@@ -177,6 +181,8 @@ void BrowserEvents::NewWindow3(const DISPPARAMS& parameters)
 {
     // The browser makes no window of its own: a page that could open one could reach beyond it.
     SetCancel(Argument(parameters, 1));
+    if (detached_)
+        return;
     const std::wstring url = Text(Argument(parameters, 4));
     if (NewWindowFor(Utf8(url), IsUserRequestedWindow(Number(Argument(parameters, 2)))) ==
         NewWindowHandling::OpenInDefaultBrowser)

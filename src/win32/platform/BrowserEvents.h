@@ -33,7 +33,8 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
-    // The browser is going away: nothing it reports from now on reaches the desktop.
+    // The browser is going away: it shows nothing more, and nothing it reports from now on
+    // reaches the desktop.
     void Detach();
 
 private:
@@ -44,6 +45,7 @@ private:
 
     IUnknown* topLevel_;
     OpenInDefaultBrowser openInDefaultBrowser_;
+    bool detached_ = false;
     ULONG references_ = 1;
 };
 

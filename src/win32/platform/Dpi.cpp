@@ -26,6 +26,13 @@ SIZE WindowSizeFor(int clientWidth, int clientHeight, DWORD style, DWORD exStyle
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+void KeepFixedSize(LPARAM minMaxInfo, SIZE windowSize)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(minMaxInfo);
+    info->ptMinTrackSize = {windowSize.cx, windowSize.cy};
+    info->ptMaxTrackSize = {windowSize.cx, windowSize.cy};
+}
+
 void MoveToSuggestedPlace(HWND window, LPARAM suggestedRect)
 {
     const RECT* suggested = reinterpret_cast<const RECT*>(suggestedRect);
