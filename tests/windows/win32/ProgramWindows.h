@@ -24,6 +24,8 @@ class ProgramWindows : public ::testing::Test {
 protected:
     ~ProgramWindows() override
     {
+        // What a test left queued runs while the windows it may reach are still there.
+        PumpPending();
         about_.reset();
         translation_.reset();
         main_.reset();
@@ -54,6 +56,14 @@ protected:
         about_ = std::make_unique<TfrmAbout>(loop_, owner_->Handle());
         frmAbout = about_.get();
         main_->Show();
+        PumpPending();
+    }
+
+    // Opens the About box modally and, once it has closed, runs what the test queued and did not
+    // reach, while the test's own variables still exist.
+    void ShowAboutBox()
+    {
+        about_->ShowModal();
         PumpPending();
     }
 

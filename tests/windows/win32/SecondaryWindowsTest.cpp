@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,11 @@ struct KeyCase {
     std::vector<std::pair<UINT, WPARAM>> keys;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class AboutBoxKeyTest : public ProgramWindows, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(AboutBoxKeyTest, EnterAndSpacePressOkAndEscapeDoesNothing)
@@ -107,7 +113,7 @@ TEST_P(AboutBoxKeyTest, EnterAndSpacePressOkAndEscapeDoesNothing)
         });
     });
     // The box closes, or this test waits for ever and its time limit ends it.
-    about_->ShowModal();
+    ShowAboutBox();
     EXPECT_TRUE(openAfterEscape);
     EXPECT_FALSE(::IsWindowVisible(about_->Handle()));
 }
@@ -123,7 +129,7 @@ TEST_F(AboutBoxTest, FirstShowingCentresItOverTheMainWindowThenItStays)
     RECT main{};
     ::GetWindowRect(Main(), &main);
     RunLater([&] { ::PostMessageW(about_->Handle(), WM_CLOSE, 0, 0); });
-    about_->ShowModal();
+    ShowAboutBox();
     RECT box{};
     ::GetWindowRect(about_->Handle(), &box);
     EXPECT_EQ((box.left + box.right) / 2, (main.left + main.right) / 2);
@@ -132,7 +138,7 @@ TEST_F(AboutBoxTest, FirstShowingCentresItOverTheMainWindowThenItStays)
     ::SetWindowPos(about_->Handle(), nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ::SetWindowPos(Main(), nullptr, 500, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     RunLater([&] { ::PostMessageW(about_->Handle(), WM_CLOSE, 0, 0); });
-    about_->ShowModal();
+    ShowAboutBox();
     ::GetWindowRect(about_->Handle(), &box);
     EXPECT_EQ(box.left, 50);
     EXPECT_EQ(box.top, 60);
@@ -142,7 +148,7 @@ TEST_F(AboutBoxTest, NeverOpensBeyondTheDesktopsTopLeftCorner)
 {
     Start("[FormPos]\r\nLeft=-3000\r\nTop=-3000\r\n");
     RunLater([&] { ::PostMessageW(about_->Handle(), WM_CLOSE, 0, 0); });
-    about_->ShowModal();
+    ShowAboutBox();
     RECT box{};
     ::GetWindowRect(about_->Handle(), &box);
     EXPECT_EQ(box.left, ::GetSystemMetrics(SM_XVIRTUALSCREEN));
