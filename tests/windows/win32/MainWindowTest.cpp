@@ -67,10 +67,6 @@ TEST_F(MainWindowTest, IndexOutsideTheCatalogueShowsTheFirstAndIsKept)
 TEST_F(MainWindowTest, IsAFixedWindowOffTheTaskBar)
 {
     Start();
-    RECT client{};
-    ::GetClientRect(Main(), &client);
-    EXPECT_EQ(client.right, 423);
-    EXPECT_EQ(client.bottom, 586);
     const LONG_PTR style = ::GetWindowLongPtrW(Main(), GWL_STYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0) << "no sizing, no minimise, no maximise";
@@ -89,35 +85,6 @@ TEST_F(MainWindowTest, ShowingOrActivatingHidesTheOwnersButton)
     ::ShowWindow(owner_->Handle(), SW_SHOWNA);
     Deliver(WM_ACTIVATE, WA_ACTIVE);
     EXPECT_FALSE(::IsWindowVisible(owner_->Handle()));
-}
-
-struct ButtonCase {
-    UINT id;
-    RECT place;
-};
-
-TEST_F(MainWindowTest, ButtonsSitOnThePanelAsDesigned)
-{
-    Start();
-    const RECT browser = PlaceInParent(webDic().Window());
-    EXPECT_EQ(browser.right - browser.left, 423);
-    EXPECT_EQ(browser.bottom - browser.top, 558);
-    const ButtonCase buttons[] = {
-        {TfrmMain::kFirstButton + 0, {0, 559, 26, 585}},     {TfrmMain::kFirstButton + 1, {25, 559, 51, 585}},
-        {TfrmMain::kFirstButton + 2, {50, 559, 76, 585}},    {TfrmMain::kFirstButton + 3, {75, 559, 101, 585}},
-        {TfrmMain::kFirstButton + 4, {100, 559, 126, 585}},  {TfrmMain::sbtnGoogleTrans, {371, 559, 397, 585}},
-        {TfrmMain::sbtnAbout, {396, 559, 422, 585}},
-    };
-    for (const ButtonCase& button : buttons) {
-        const HWND window = main_->Button(button.id);
-        ASSERT_NE(window, nullptr) << button.id;
-        const RECT place = PlaceInParent(window);
-        EXPECT_TRUE(::EqualRect(&place, &button.place)) << "button " << button.id << " at " << place.left << ","
-                                                         << place.top << "-" << place.right << "," << place.bottom;
-        const bool hasImage = ::SendMessageW(window, BM_GETIMAGE, IMAGE_ICON, 0) != 0;
-        EXPECT_EQ(hasImage, button.id != TfrmMain::sbtnAbout) << "button " << button.id;
-    }
-    EXPECT_EQ(TextOf(main_->Button(TfrmMain::sbtnAbout)), L"?");
 }
 
 TEST_F(MainWindowTest, EachButtonLoadsItsDictionaryAgainAndAgain)

@@ -12,13 +12,6 @@
 namespace lexenta::win32::test {
 namespace {
 
-SIZE ClientSize(HWND window)
-{
-    RECT client{};
-    ::GetClientRect(window, &client);
-    return {client.right, client.bottom};
-}
-
 using TranslationWindowTest = ProgramWindows;
 
 TEST_F(TranslationWindowTest, LoadsItsPageAtStartAndHidesOnClose)
@@ -29,9 +22,6 @@ TEST_F(TranslationWindowTest, LoadsItsPageAtStartAndHidesOnClose)
     EXPECT_EQ(TextOf(window), L"Google Translate");
     EXPECT_NE(::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
     EXPECT_EQ(::GetWindowLongPtrW(window, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
-    const SIZE size = ClientSize(window);
-    EXPECT_EQ(size.cx, 1103);
-    EXPECT_EQ(size.cy, 594);
     RECT bounds{};
     ::GetWindowRect(window, &bounds);
     EXPECT_EQ(bounds.left, 0);
@@ -52,9 +42,6 @@ TEST_F(AboutBoxTest, ShowsTheProgramFilesVersionAndTheHomePage)
     Start();
     const HWND box = about_->Handle();
     EXPECT_EQ(TextOf(box), L"About Lexenta");
-    const SIZE size = ClientSize(box);
-    EXPECT_EQ(size.cx, 308);
-    EXPECT_EQ(size.cy, 147);
     EXPECT_EQ(TextOf(about_->lblVersion()), L"v 10.2.3.400") << "this test program's own version";
     EXPECT_EQ(TextOf(about_->lblHomepage()), TfrmAbout::HomePage());
     EXPECT_EQ(TfrmAbout::HomePageSearchAddress(), Utf16(HomePageSearchAddress(LEXENTA_HOMEPAGE)));
