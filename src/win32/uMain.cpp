@@ -182,9 +182,13 @@ LRESULT TfrmMain::Message(UINT message, WPARAM wParam, LPARAM lParam)
             ReportingExceptions([this] { FormShow(); });
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE)
-            ReportingExceptions([this] { FormActivate(); });
-        break;
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            RememberFocus();
+            break;
+        }
+        ReportingExceptions([this] { FormActivate(); });
+        RestoreFocus();
+        return 0;
     case WM_QUERYENDSESSION:
         // The system may end the session: nothing here stands in its way.
         return TRUE;
@@ -210,8 +214,30 @@ LRESULT TfrmMain::Message(UINT message, WPARAM wParam, LPARAM lParam)
     return DefaultProcedure(message, wParam, lParam);
 }
 
+bool TfrmMain::IsSpeedButton(HWND window) const
+{
+    return window && ::GetParent(window) == Handle() && Button(static_cast<UINT>(::GetDlgCtrlID(window))) == window;
+}
+
+void TfrmMain::RememberFocus()
+{
+    const HWND focus = ::GetFocus();
+    if (focus && ::IsChild(Handle(), focus) && !IsSpeedButton(focus))
+        lastFocus_ = focus;
+}
+
+void TfrmMain::RestoreFocus()
+{
+    // The keyboard goes back where the user left it, else into the page.
+    const bool remembered = lastFocus_ && ::IsWindow(lastFocus_) && ::IsChild(Handle(), lastFocus_);
+    ::SetFocus(remembered ? lastFocus_ : webDic_->Window());
+}
+
 void TfrmMain::Command(UINT id)
 {
+    // The speed buttons never keep the keyboard: after a click it is where it was.
+    if (IsSpeedButton(::GetFocus()) && ::GetDlgCtrlID(::GetFocus()) == static_cast<int>(id))
+        RestoreFocus();
     if (id >= kFirstButton && id < kFirstButton + kDictionaryCount) {
         SelectDic(static_cast<DictionaryIndex>(id - kFirstButton));
         return;

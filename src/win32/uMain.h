@@ -70,6 +70,9 @@ private:
     void Layout(UINT dpi);
     void PaintPanel();
     void Command(UINT id);
+    bool IsSpeedButton(HWND window) const;
+    void RememberFocus();
+    void RestoreFocus();
     void TrayEvent(UINT mouseMessage);
 
     void FormCreate();
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<BrowserKeyForwarding> keyForwarding_;
     Residency residency_{*this};
     ATOM hotKeyAtom_ = 0;
+    HWND lastFocus_ = nullptr;
     bool oleInitialised_ = false;
     UINT taskbarCreated_ = 0;
 };

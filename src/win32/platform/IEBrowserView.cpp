@@ -18,6 +18,12 @@ constexpr wchar_t kHostClass[] = L"LexentaBrowserHost";
 
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The keyboard given to the host goes on to the control's own window, and so into the page.
+    if (message == WM_SETFOCUS) {
+        if (const HWND control = ::GetWindow(window, GW_CHILD))
+            ::SetFocus(control);
+        return 0;
+    }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -87,6 +87,22 @@ TEST_F(MainWindowTest, ShowingOrActivatingHidesTheOwnersButton)
     EXPECT_FALSE(::IsWindowVisible(owner_->Handle()));
 }
 
+TEST_F(MainWindowTest, KeyboardGoesIntoThePageAndStaysThereAfterAButtonClick)
+{
+    Start();
+    Deliver(WM_ACTIVATE, WA_ACTIVE);
+    EXPECT_EQ(::GetFocus(), webDic().Window()) << "the page takes the typed word";
+    ::SendMessageW(main_->Button(TfrmMain::kFirstButton + 2), BM_CLICK, 0, 0);
+    EXPECT_EQ(::GetFocus(), webDic().Window()) << "a speed button never keeps the keyboard";
+    const HWND inPage = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, webDic().Window(),
+                                          nullptr, nullptr, nullptr);
+    ::SetFocus(inPage);
+    Deliver(WM_ACTIVATE, WA_INACTIVE);
+    ::SetFocus(nullptr);
+    Deliver(WM_ACTIVATE, WA_ACTIVE);
+    EXPECT_EQ(::GetFocus(), inPage) << "the keyboard goes back to the page's field the user left";
+}
+
 TEST_F(MainWindowTest, EachButtonLoadsItsDictionaryAgainAndAgain)
 {
     Start("[Dic]\r\nLastDic=1\r\n");
