@@ -4,7 +4,8 @@ namespace lexenta::win32 {
 
 OwnerWindow::OwnerWindow()
 {
-    Create(L"LexentaApplication", 0, WS_POPUP, L"Lexenta", RECT{0, 0, 0, 0}, nullptr, nullptr);
+    // No caption: a search for the program's windows by their captions finds only those that show.
+    Create(L"LexentaApplication", 0, WS_POPUP, L"", RECT{0, 0, 0, 0}, nullptr, nullptr);
 }
 
 void OwnerWindow::Hide()
