@@ -18,8 +18,6 @@ public:
     // Makes the window visible and brings it to the front.
     void ShowWindow();
 
-    WebBrowserView& webGoogleTrans() const { return *webGoogleTrans_; }
-
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -173,6 +173,10 @@ LRESULT TfrmMain::Message(UINT message, WPARAM wParam, LPARAM lParam)
             ::DestroyWindow(Handle());
         return 0;
     case WM_DESTROY:
+        // The browser closes while its window is still there; nothing may reach it afterwards.
+        loop_.SetHook({});
+        keyForwarding_.reset();
+        webDic_.reset();
         services_.trayIcon->Remove();
         services_.hotkey->Unregister();
         ::PostQuitMessage(0);

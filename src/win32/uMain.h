@@ -51,15 +51,12 @@ public:
 
     void SelectDic(DictionaryIndex index);
     DictionaryIndex CurrentDic() const { return dictionaries_.CurrentDic(); }
-    const std::array<std::string, kDictionaryCount>& DicURLs() const { return dictionaries_.DicURLs(); }
 
     void LoadSettings();
     void SaveSettings();
 
     bool CloseAllowed() const { return residency_.CloseAllowed(); }
     ATOM HotKeyAtom() const { return hotKeyAtom_; }
-    WebBrowserView& webDic() const { return *webDic_; }
-    HMENU pmnuTray() const { return pmnuTray_.Handle(); }
     HWND Button(UINT id) const;
 
 protected:
