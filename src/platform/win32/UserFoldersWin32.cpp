@@ -29,7 +29,6 @@ bool MayReplaceFilesIn(const std::filesystem::path& folder)
     const std::wstring stem = (folder / (L".lexenta-probe-" + std::to_wstring(::GetCurrentProcessId()))).wstring();
     const std::wstring first = stem + L"-1";
     const std::wstring second = stem + L"-2";
-    bool replaced = false;
     for (const std::wstring& name : {first, second}) {
         const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN, nullptr);
@@ -39,7 +38,7 @@ bool MayReplaceFilesIn(const std::filesystem::path& folder)
         }
         ::CloseHandle(file);
     }
-    replaced = ::MoveFileExW(first.c_str(), second.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    const bool replaced = ::MoveFileExW(first.c_str(), second.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
     ::DeleteFileW(first.c_str());
     ::DeleteFileW(second.c_str());
     return replaced;
