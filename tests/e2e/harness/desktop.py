@@ -32,12 +32,15 @@ class Desktop:
     a session bus address that leads nowhere, unless session_bus=True gives the desktop a session
     bus of its own (which the accessibility bus and xfwm4 need; programs on it then share it).
     window_manager is OPENBOX or XFWM4; dpi sets the X resource Xft.dpi, from which Qt takes its
-    scale (144 is 1.5, 192 is 2), as a desktop's display settings do. Screenshots and helper logs
+    scale (144 is 1.5, 192 is 2), as a desktop's display settings do; screen_size is the screen's
+    width and height in device pixels. Screenshots and helper logs
     go to artefacts.
     """
 
-    def __init__(self, artefacts, tray=True, window_manager=OPENBOX, session_bus=False, dpi=None):
+    def __init__(self, artefacts, tray=True, window_manager=OPENBOX, session_bus=False, dpi=None,
+                 screen_size=SCREEN_SIZE):
         self.artefacts = pathlib.Path(artefacts)
+        self.screen_size = screen_size
         self.with_tray = tray
         self.window_manager = window_manager
         self.with_session_bus = session_bus
@@ -95,7 +98,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         try:
             server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp",
+                                 f"{self.screen_size[0]}x{self.screen_size[1]}x24", "-nolisten", "tcp",
                                  "-noreset"], "xvfb", pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
