@@ -7,7 +7,7 @@ import subprocess
 
 import lexenta_e2e
 from lexenta_e2e import Desktop, E2ETestCase, Lexenta
-from main_window import BUTTON_X, PANEL_TOP, bring_to_focus, wait_for_page_colour
+from main_window import BUTTON_X, PANEL_TOP, wait_for_page_colour
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 FACES = ["google_mini", "google", "naver", "daum", "yahoo", "translate"]  # images 1 to 6
@@ -93,8 +93,7 @@ class LegibilityTest(E2ETestCase):
                 self.assertGreaterEqual(contrast(main, ground), 3.0, f"{name}: main colour {main} on {ground}")
 
     def assert_about_box_reads(self, app, window, scale):
-        bring_to_focus(app, window)
-        app.key("ctrl+7")
+        app.click_in(window, (BUTTON_X["about"] + 13) * scale, (PANEL_TOP + 14) * scale)
         about = app.wait_for_window("About Lexenta")
         shot = app.screenshot(self.artefacts / "about.png")
         client = app.client_geometry(about)
