@@ -79,6 +79,23 @@ TEST_F(MainWindowLayout, ButtonsShowTheirOwnCatalogueImages)
     }
 }
 
+TEST_F(MainWindowLayout, FacesAndTheTrayIconAreDrawingsAtEveryDensityNotScaledCopies)
+{
+    CreateWindow();
+    const QImage strip2x(":/images/istTool@2x.png");
+    ASSERT_EQ(strip2x.size(), QSize(256, 32));
+    const QImage face = window->findChild<QToolButton*>("sbtnNaver")->icon().pixmap(QSize(16, 16), 2.0).toImage();
+    EXPECT_EQ(face.convertToFormat(QImage::Format_ARGB32), strip2x.copy(3 * 32, 0, 32, 32).convertToFormat(QImage::Format_ARGB32))
+        << "a 2x screen shows the 32-pixel drawing";
+    for (const int size : {16, 22, 24, 32, 48}) {
+        SCOPED_TRACE(size);
+        const QImage shown = window->trayLexenta()->icon().pixmap(size, size).toImage();
+        // Both premultiplied, as a pixmap keeps its pixels: half-transparent edges compare alike.
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  QImage(QStringLiteral(":/icons/lexenta-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+}
+
 struct MenuEntry {
     const char* name;
     const char* caption;
