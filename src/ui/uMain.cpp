@@ -1,5 +1,6 @@
 #include "ui/uMain.h"
 
+#include "dictionary/ToolButtons.h"
 #include "dictionary/WindowSettings.h"
 #include "platform/ExceptionReport.h"
 #include "platform/GlobalHotkey.h"
@@ -7,17 +8,20 @@
 #include "platform/WebBrowserView.h"
 #include "ui/BrowserKeyHook.h"
 #include "ui/DesignFont.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/uAbout.h"
 #include "ui/uGoogleTrans.h"
 #include "ui_uMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace lexenta {
 
@@ -43,11 +47,12 @@ TfrmMain::TfrmMain(Services services, QWidget* parent)
     for (std::size_t row = 0; row < kDictionaryCount; ++row) {
         const DictionaryRow& dictionary = kDictionaryCatalogue[row];
         auto* button = ui_->panTools->findChild<QToolButton*>(QString::fromUtf8(dictionary.button));
-        button->setIcon(istTool_.GetBitmap(dictionary.image));
+        button->setIcon(istTool_.GetIcon(dictionary.image));
         connect(button, &QToolButton::clicked, this,
                 [this, row] { ReportingExceptions([&] { SelectDic(static_cast<DictionaryIndex>(row)); }); });
     }
-    ui_->sbtnGoogleTrans->setIcon(istTool_.GetBitmap(6));
+    ui_->sbtnGoogleTrans->setIcon(istTool_.GetIcon(6));
+    NameToolButtons();
     connect(ui_->sbtnGoogleTrans, &QToolButton::clicked, this, [this] { ReportingExceptions([&] { sbtnGoogleTransClick(); }); });
     connect(ui_->sbtnAbout, &QToolButton::clicked, this, [this] { ReportingExceptions([&] { sbtnAboutClick(); }); });
 
@@ -63,6 +68,18 @@ TfrmMain::~TfrmMain()
 {
     if (frmMain == this)
         frmMain = nullptr;
+}
+
+void TfrmMain::NameToolButtons()
+{
+    // The faces show no words and the buttons take no focus: assistive technology reads what each
+    // opens, and Ctrl with its digit presses it from anywhere in the window, the page included.
+    for (const ToolButton& tool : kToolButtons) {
+        auto* button = ui_->panTools->findChild<QToolButton*>(QString::fromUtf8(tool.objectName));
+        button->setAccessibleName(QString::fromUtf8(tool.accessibleName));
+        button->setAccessibleDescription(QString::fromStdString(ToolButtonDescription(tool)));
+        button->setShortcut(QKeySequence(QString::fromStdString(ToolButtonKeyText(tool)), QKeySequence::PortableText));
+    }
 }
 
 void TfrmMain::BuildTrayMenu()
@@ -124,8 +141,22 @@ void TfrmMain::SelectDic(DictionaryIndex index)
 void TfrmMain::LoadSettings()
 {
     const WindowSettings settings = ReadWindowSettings(services_.settingsFile);
-    move(settings.left, settings.top);
+    placedAt_ = QPoint(settings.left, settings.top);
+    if (services_.placesItself)
+        placedAt_ = ReachablePlaceFor(*this, placedAt_);
+    move(placedAt_);
     SelectDic(settings.lastDic);
+}
+
+QPoint TfrmMain::PlaceToStore() const
+{
+    // Qt converts a place between its pixels and the screen's more than once on the way to the
+    // screen and back; at a scale such as 1.5 the rounding moves it by up to a pixel, and window
+    // managers that draw the frame late do the same. A window the user left where it was put
+    // stores the place it was put at, so that restarts do not walk it across the screen.
+    const QPoint shown = pos();
+    const QPoint moved = shown - placedAt_;
+    return std::abs(moved.x()) <= 1 && std::abs(moved.y()) <= 1 ? placedAt_ : shown;
 }
 
 void TfrmMain::SaveSettings()
@@ -136,7 +167,7 @@ void TfrmMain::SaveSettings()
         WriteLastDic(services_.settingsFile, CurrentDic());
         return;
     }
-    const QPoint position = pos();
+    const QPoint position = PlaceToStore();
     WriteWindowSettings(services_.settingsFile, {position.x(), position.y(), CurrentDic()});
 }
 

@@ -85,6 +85,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void NameToolButtons();
     void BuildTrayMenu();
     void ShowTrayIcon();
     void FormCreate();
@@ -94,6 +95,7 @@ private:
     void FormClose();
     void WMHotKey(quint32 id, quint32 timestamp, const QString& activationToken);
     bool Reachable() const;
+    QPoint PlaceToStore() const;
     void SaveWithoutAsking();
     void WayBackChanged();
 
@@ -112,6 +114,9 @@ private:
     QSystemTrayIcon* trayLexenta_ = nullptr;
     QMenu* pmnuTray_ = nullptr;
     BrowserKeyHook* appMessage_ = nullptr;
+    // Where LoadSettings put the window: the stored place, or the one it was moved to so that the
+    // user can reach it.
+    QPoint placedAt_;
     bool closeAllowed_ = false;
     quint32 hotKeyAtom_ = 0;
 };
