@@ -56,7 +56,9 @@ class WindowPlacementTest(E2ETestCase):
     def test_an_untouched_window_stores_exactly_the_place_it_read_restart_after_restart(self):
         ini_text = "[FormPos]\nLeft=101\nTop=77\n[Dic]\nLastDic=2\n"
         cases = [("openbox at scale 1.5", dict(dpi=144)),
-                 ("xfwm4, which frames the window after mapping it", dict(window_manager=XFWM4, session_bus=True))]
+                 ("xfwm4, which frames the window after mapping it", dict(window_manager=XFWM4, session_bus=True)),
+                 # Here xfwm4 puts the frame 5 screen pixels above the place asked for.
+                 ("xfwm4 at scale 1.5", dict(window_manager=XFWM4, session_bus=True, dpi=144))]
         for name, options in cases:
             with self.subTest(name), self.desktop_with(tray=False, **options):
                 folder = None
