@@ -19,9 +19,9 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace lexenta {
 
@@ -141,22 +141,18 @@ void TfrmMain::SelectDic(DictionaryIndex index)
 void TfrmMain::LoadSettings()
 {
     const WindowSettings settings = ReadWindowSettings(services_.settingsFile);
-    placedAt_ = QPoint(settings.left, settings.top);
+    QPoint place(settings.left, settings.top);
     if (services_.placesItself)
-        placedAt_ = ReachablePlaceFor(*this, placedAt_);
-    move(placedAt_);
+        place = ReachablePlaceFor(*this, place);
+    move(place);
+    placement_.Placed({place.x(), place.y()});
     SelectDic(settings.lastDic);
 }
 
 QPoint TfrmMain::PlaceToStore() const
 {
-    // Qt converts a place between its pixels and the screen's more than once on the way to the
-    // screen and back; at a scale such as 1.5 the rounding moves it by up to a pixel, and window
-    // managers that draw the frame late do the same. A window the user left where it was put
-    // stores the place it was put at, so that restarts do not walk it across the screen.
-    const QPoint shown = pos();
-    const QPoint moved = shown - placedAt_;
-    return std::abs(moved.x()) <= 1 && std::abs(moved.y()) <= 1 ? placedAt_ : shown;
+    const ScreenPoint stored = placement_.ToStore({pos().x(), pos().y()});
+    return {stored.x, stored.y};
 }
 
 void TfrmMain::SaveSettings()
@@ -289,7 +285,32 @@ void TfrmMain::SaveForSessionEnd()
 void TfrmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window manager places and frames a new window before the display first shows it; a move
+    // after that, or once the window has been hidden, is the user's (or a program's of the user's).
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
     ReportingExceptions([&] { FormShow(); });
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placement_.Seen({pos().x(), pos().y()});
+}
+
+void TfrmMain::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    placement_.Settled();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        placement_.Settled();
+        windowHandle()->removeEventFilter(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmMain::changeEvent(QEvent* event)

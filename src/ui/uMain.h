@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary/DictionarySelector.h"
+#include "dictionary/PlacementMemory.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/TaskBar.h"
 #include "platform/TrayHost.h"
@@ -81,7 +82,10 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -114,9 +118,9 @@ private:
     QSystemTrayIcon* trayLexenta_ = nullptr;
     QMenu* pmnuTray_ = nullptr;
     BrowserKeyHook* appMessage_ = nullptr;
-    // Where LoadSettings put the window: the stored place, or the one it was moved to so that the
-    // user can reach it.
-    QPoint placedAt_;
+    // Where LoadSettings put the window (the stored place, or the one it was moved to so that the
+    // user can reach it) and what the window manager made of it.
+    PlacementMemory placement_;
     bool closeAllowed_ = false;
     quint32 hotKeyAtom_ = 0;
 };

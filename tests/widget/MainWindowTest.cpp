@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 namespace lexenta::testing {
 namespace {
 
@@ -204,26 +206,33 @@ TEST_F(MainWindowStartup, APlaceOffEveryScreenOpensOnTheScreenAndIsSavedWhereItO
 
 struct StoredPlaceCase {
     const char* name;
-    QPoint shownAt;  // where the window is at the save, for a stored place of (300, 200)
+    std::optional<QPoint> placedByWindowManager;  // where it shows the window as it maps it
+    std::optional<QPoint> movedByUser;            // where the user moves it afterwards
     const char* expected;
 };
 
-TEST_F(MainWindowStartup, AWindowLeftWhereItWasPutStoresThePlaceItRead)
+TEST_F(MainWindowStartup, AnUntouchedWindowStoresThePlaceItReadAndAMovedOneWhereTheUserLeftIt)
 {
     // Qt's rounding between its own pixels and the screen's at scales such as 1.5, and window
-    // managers that frame a window late, move it by a pixel without the user.
+    // managers that frame a window late, shift it without the user; the next start undergoes the
+    // same shift.
     const StoredPlaceCase cases[] = {
-        {"untouched", {300, 200}, "Left=300\nTop=200\n"},
-        {"a pixel off across", {301, 199}, "Left=300\nTop=200\n"},
-        {"a pixel off down", {299, 201}, "Left=300\nTop=200\n"},
-        {"moved by the user", {302, 200}, "Left=302\nTop=200\n"},
-        {"moved far", {40, 500}, "Left=40\nTop=500\n"},
+        {"untouched", std::nullopt, std::nullopt, "Left=300\nTop=200\n"},
+        {"rounded on the way to the screen", QPoint(301, 199), std::nullopt, "Left=300\nTop=200\n"},
+        {"framed late, a few pixels higher", QPoint(300, 195), std::nullopt, "Left=300\nTop=200\n"},
+        {"moved by the user by a pixel", std::nullopt, QPoint(302, 200), "Left=302\nTop=200\n"},
+        {"moved far by the user after a shift", QPoint(300, 195), QPoint(40, 500), "Left=40\nTop=505\n"},
     };
     for (const StoredPlaceCase& place : cases) {
         SCOPED_TRACE(place.name);
         WriteSettings("[FormPos]\nLeft=300\nTop=200\n");
         CreateWindow();
-        window->move(place.shownAt);
+        window->show();
+        if (place.placedByWindowManager)
+            window->move(*place.placedByWindowManager);
+        QCoreApplication::processEvents();
+        if (place.movedByUser)
+            window->move(*place.movedByUser);
         window->SaveSettings();
         EXPECT_EQ(ReadSettings(), std::string("[FormPos]\n") + place.expected + "[Dic]\nLastDic=0\n");
     }
@@ -343,7 +352,7 @@ TEST_F(MainWindowClosing, ExitSavesTheHiddenWindowsPlaceAndEnds)
     WriteSettings("; kept\r\n[Other]\r\nKey=1\r\n");
     CreateWindow();
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
-    window->show();
+    ShowSettled();
     window->move(120, 80);
     window->SelectDic(2);
     window->close();
@@ -451,7 +460,7 @@ TEST_F(MainWindowClosing, ATerminationRequestSavesWithoutAskingAndEnds)
 {
     CreateWindow();
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
-    window->show();
+    ShowSettled();
     window->move(33, 44);
     window->EndInOrder();
     EXPECT_EQ(closed.count(), 1);
@@ -463,7 +472,7 @@ TEST_F(MainWindowClosing, SavingTheSessionStoresTheSettingsAndLeavesTheProgramRu
 {
     CreateWindow();
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
-    window->show();
+    ShowSettled();
     window->move(55, 66);
     window->SelectDic(4);
     window->SaveForSessionEnd();
