@@ -5,6 +5,8 @@
 # the program's icon. Listed by name, so a density or size the art adds is added here too.
 set(LEXENTA_TOOL_STRIPS
   100 images/istTool.png
+  150 images/istTool@1.5x.png
+  200 images/istTool@2x.png
 )
 set(LEXENTA_ICON_SIZES 16 22 24 32 48 64 128 256)
 

@@ -32,14 +32,22 @@ render() {
   png32 "$scratch/raw.png" "$3"
 }
 
-strip=""
-for tool in $tools; do
-  render "$tool" 16 "$scratch/$tool.png"
-  strip="$strip $scratch/$tool.png"
-done
-# shellcheck disable=SC2086 # the list of frames is meant to split into arguments
-convert $strip +append +repage "$scratch/strip.png"
-png32 "$scratch/strip.png" "$out/images/istTool.png"
+# One strip per screen density: 16-pixel images for one device pixel per pixel, and the same
+# drawings rendered at 24 and 32 pixels for screens scaled by 1.5 and 2, so that the faces there
+# are drawn at the screen's own pixels instead of enlarged.
+tool_strip() {
+  strip=""
+  for tool in $tools; do
+    render "$tool" "$1" "$scratch/$tool-$1.png"
+    strip="$strip $scratch/$tool-$1.png"
+  done
+  # shellcheck disable=SC2086 # the list of frames is meant to split into arguments
+  convert $strip +append +repage "$scratch/strip.png"
+  png32 "$scratch/strip.png" "$2"
+}
+tool_strip 16 "$out/images/istTool.png"
+tool_strip 24 "$out/images/istTool@1.5x.png"
+tool_strip 32 "$out/images/istTool@2x.png"
 
 # 16 and 32 pixels are drawn on their own pixel grids; every other size renders the detailed
 # drawing at that size. The 32-pixel grid does not divide into 22 or 24 pixels: snapped down to
@@ -56,7 +64,7 @@ if [ "$out" = "$root/resources" ]; then
 fi
 
 stale=0
-for file in images/istTool.png icons/lexenta-16.png icons/lexenta-22.png icons/lexenta-24.png \
+for file in images/istTool.png images/istTool@1.5x.png images/istTool@2x.png icons/lexenta-16.png icons/lexenta-22.png icons/lexenta-24.png \
             icons/lexenta-32.png icons/lexenta-48.png icons/lexenta-64.png icons/lexenta-128.png \
             icons/lexenta-256.png; do
   committed=$root/resources/$file

@@ -5,6 +5,7 @@
 #include "platform/ExceptionReport.h"
 #include "platform/TerminationRequests.h"
 #include "platform/dbus/ApplicationService.h"
+#include "platform/dbus/AssistiveTechnology.h"
 #include "platform/webengine/WebEngineBrowserView.h"
 #include "platform/webengine/WebEngineSetup.h"
 #include "ui/uAbout.h"
@@ -35,6 +36,8 @@ int RunLexenta(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     try {
+        // Before the first page: the engine opens its pages to assistive technology only as it starts.
+        StartWebEngine(AssistiveTechnologyRuns(QDBusConnection::sessionBus()));
         TerminationRequests termination;
         TfrmMain::Services services = DesktopServices(session);
         const std::shared_ptr<WindowActivation> activation = services.activation;

@@ -1,11 +1,13 @@
 #include "ui/uAbout.h"
 
+#include "dictionary/Legibility.h"
 #include "dictionary/SiteAddresses.h"
 #include "platform/ExceptionReport.h"
 #include "platform/ProgramFile.h"
 #include "platform/ShellOpen.h"
 #include "platform/VersionRecord.h"
 #include "ui/DesignFont.h"
+#include "ui/LinkLabel.h"
 #include "ui/ToolImageList.h"
 #include "ui/uGoogleTrans.h"
 #include "ui/uMain.h"
@@ -14,7 +16,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 
 namespace lexenta {
@@ -27,6 +28,17 @@ void FitText(QWidget* label)
 {
     // A substitute for the design font may be wider; the label grows rather than clip its text.
     label->resize(label->size().expandedTo(label->sizeHint()));
+}
+
+Rgb ToRgb(const QColor& colour)
+{
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+QColor ToQColor(Rgb colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
 bool IsUserInput(const QEvent& event)
@@ -67,9 +79,6 @@ TfrmAbout::TfrmAbout(std::shared_ptr<WindowActivation> activation, QWidget* pare
 
     ui_->lblTitle->setFont(DesignFont(13, true));
     ui_->lblTitle->setAutoFillBackground(true);
-    QPalette title = ui_->lblTitle->palette();
-    title.setColor(QPalette::Window, Qt::white);
-    ui_->lblTitle->setPalette(title);
 
     ui_->lblVersion->setFont(DesignFont(11));
     QPalette black = ui_->lblVersion->palette();
@@ -78,11 +87,10 @@ TfrmAbout::TfrmAbout(std::shared_ptr<WindowActivation> activation, QWidget* pare
     ui_->lblVersion->setText(
         QString::fromStdString(VersionText(ReadFileVersion(ProgramFilePath()).value_or(FileVersion{}))));
 
-    QPalette blue = ui_->lblHomepage->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    ui_->lblHomepage->setPalette(blue);
     ui_->lblHomepage->setText(HomePage());
-    ui_->lblHomepage->installEventFilter(this);
+    ui_->lblHomepage->setAccessibleDescription(QStringLiteral("Opens %1 in the web browser").arg(HomePageSearchAddress()));
+    connect(ui_->lblHomepage, &LinkLabel::Activated, this, [this] { ReportingExceptions([&] { lblHomepageClick(); }); });
+    ApplyLegibleColours();
 
     for (QWidget* label : {static_cast<QWidget*>(ui_->lblTitle), static_cast<QWidget*>(ui_->lblVersion),
                            static_cast<QWidget*>(ui_->lblHomepage)})
@@ -105,6 +113,33 @@ QString TfrmAbout::HomePage()
 QString TfrmAbout::HomePageSearchAddress()
 {
     return QString::fromStdString(::lexenta::HomePageSearchAddress(HomePage().toStdString()));
+}
+
+void TfrmAbout::ApplyLegibleColours()
+{
+    // The title in the theme's window-text colour and the link in a fixed blue, as designed,
+    // wherever they can be read; a dark theme's light text on the white panel is black instead,
+    // and a blue lost in a dark face gives way to the theme's own link colour, made lighter still
+    // if that is not enough.
+    const Rgb white{255, 255, 255};
+    QPalette title = ui_->lblTitle->palette();
+    title.setColor(QPalette::Window, Qt::white);
+    title.setColor(QPalette::WindowText,
+                   ToQColor(LegibleColour(white, {ToRgb(palette().color(QPalette::WindowText)), Rgb{0, 0, 0}}, kTextContrast)));
+    ui_->lblTitle->setPalette(title);
+
+    QPalette link = ui_->lblHomepage->palette();
+    const Rgb face = ToRgb(palette().color(QPalette::Window));
+    link.setColor(QPalette::WindowText,
+                  ToQColor(LegibleColour(face, {Rgb{0, 0, 255}, ToRgb(palette().color(QPalette::Link))}, kTextContrast)));
+    ui_->lblHomepage->setPalette(link);
+}
+
+void TfrmAbout::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ApplyLegibleColours();
 }
 
 void TfrmAbout::PlaceOverMainWindow()
@@ -155,11 +190,6 @@ void TfrmAbout::closeEvent(QCloseEvent* event)
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui_->lblHomepage && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        ReportingExceptions([&] { lblHomepageClick(); });
-        return true;
-    }
     if (!modalLoop_ || !IsUserInput(*event))
         return false;
     const auto* widget = qobject_cast<QWidget*>(watched);

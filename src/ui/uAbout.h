@@ -32,9 +32,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ApplyLegibleColours();
     void PlaceOverMainWindow();
     void btnOkClick();
     void lblHomepageClick();

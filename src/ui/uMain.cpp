@@ -1,5 +1,6 @@
 #include "ui/uMain.h"
 
+#include "dictionary/ToolButtons.h"
 #include "dictionary/WindowSettings.h"
 #include "platform/ExceptionReport.h"
 #include "platform/GlobalHotkey.h"
@@ -7,15 +8,18 @@
 #include "platform/WebBrowserView.h"
 #include "ui/BrowserKeyHook.h"
 #include "ui/DesignFont.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/uAbout.h"
 #include "ui/uGoogleTrans.h"
 #include "ui_uMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -43,11 +47,12 @@ TfrmMain::TfrmMain(Services services, QWidget* parent)
     for (std::size_t row = 0; row < kDictionaryCount; ++row) {
         const DictionaryRow& dictionary = kDictionaryCatalogue[row];
         auto* button = ui_->panTools->findChild<QToolButton*>(QString::fromUtf8(dictionary.button));
-        button->setIcon(istTool_.GetBitmap(dictionary.image));
+        button->setIcon(istTool_.GetIcon(dictionary.image));
         connect(button, &QToolButton::clicked, this,
                 [this, row] { ReportingExceptions([&] { SelectDic(static_cast<DictionaryIndex>(row)); }); });
     }
-    ui_->sbtnGoogleTrans->setIcon(istTool_.GetBitmap(6));
+    ui_->sbtnGoogleTrans->setIcon(istTool_.GetIcon(6));
+    NameToolButtons();
     connect(ui_->sbtnGoogleTrans, &QToolButton::clicked, this, [this] { ReportingExceptions([&] { sbtnGoogleTransClick(); }); });
     connect(ui_->sbtnAbout, &QToolButton::clicked, this, [this] { ReportingExceptions([&] { sbtnAboutClick(); }); });
 
@@ -63,6 +68,18 @@ TfrmMain::~TfrmMain()
 {
     if (frmMain == this)
         frmMain = nullptr;
+}
+
+void TfrmMain::NameToolButtons()
+{
+    // The faces show no words and the buttons take no focus: assistive technology reads what each
+    // opens, and Ctrl with its digit presses it from anywhere in the window, the page included.
+    for (const ToolButton& tool : kToolButtons) {
+        auto* button = ui_->panTools->findChild<QToolButton*>(QString::fromUtf8(tool.objectName));
+        button->setAccessibleName(QString::fromUtf8(tool.accessibleName));
+        button->setAccessibleDescription(QString::fromStdString(ToolButtonDescription(tool)));
+        button->setShortcut(QKeySequence(QString::fromStdString(ToolButtonKeyText(tool)), QKeySequence::PortableText));
+    }
 }
 
 void TfrmMain::BuildTrayMenu()
@@ -124,8 +141,18 @@ void TfrmMain::SelectDic(DictionaryIndex index)
 void TfrmMain::LoadSettings()
 {
     const WindowSettings settings = ReadWindowSettings(services_.settingsFile);
-    move(settings.left, settings.top);
+    QPoint place(settings.left, settings.top);
+    if (services_.placesItself)
+        place = ReachablePlaceFor(*this, place);
+    move(place);
+    placement_.Placed({place.x(), place.y()});
     SelectDic(settings.lastDic);
+}
+
+QPoint TfrmMain::PlaceToStore() const
+{
+    const ScreenPoint stored = placement_.ToStore({pos().x(), pos().y()});
+    return {stored.x, stored.y};
 }
 
 void TfrmMain::SaveSettings()
@@ -136,7 +163,7 @@ void TfrmMain::SaveSettings()
         WriteLastDic(services_.settingsFile, CurrentDic());
         return;
     }
-    const QPoint position = pos();
+    const QPoint position = PlaceToStore();
     WriteWindowSettings(services_.settingsFile, {position.x(), position.y(), CurrentDic()});
 }
 
@@ -274,7 +301,32 @@ void TfrmMain::SaveForSessionEnd()
 void TfrmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window manager places and frames a new window before the display first shows it; a move
+    // after that, or once the window has been hidden, is the user's (or a program's of the user's).
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
     ReportingExceptions([&] { FormShow(); });
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placement_.Seen({pos().x(), pos().y()});
+}
+
+void TfrmMain::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    placement_.Settled();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        placement_.Settled();
+        windowHandle()->removeEventFilter(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmMain::changeEvent(QEvent* event)

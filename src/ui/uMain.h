@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary/DictionarySelector.h"
+#include "dictionary/PlacementMemory.h"
 #include "dictionary/Residency.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/TaskBar.h"
@@ -82,16 +83,21 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void NameToolButtons();
     void BuildTrayMenu();
     void ShowTrayIcon();
     void FormCreate();
     void FormShow();
     void FormActivate();
     void WMHotKey(quint32 id, quint32 timestamp, const QString& activationToken);
+    QPoint PlaceToStore() const;
     void WayBackChanged();
 
     // What the shared residency rules ask of the window.
@@ -121,6 +127,9 @@ private:
     QSystemTrayIcon* trayLexenta_ = nullptr;
     QMenu* pmnuTray_ = nullptr;
     BrowserKeyHook* appMessage_ = nullptr;
+    // Where LoadSettings put the window (the stored place, or the one it was moved to so that the
+    // user can reach it) and what the window manager made of it.
+    PlacementMemory placement_;
     Residency residency_{*this};
     quint32 hotKeyAtom_ = 0;
 };

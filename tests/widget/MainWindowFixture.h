@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "ui/uMain.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,13 @@ protected:
             placesItself,
         };
         window = std::make_unique<TfrmMain>(std::move(services));
+    }
+
+    // Shows the window and lets the display show it, so that moves from here on are the user's.
+    void ShowSettled() const
+    {
+        window->show();
+        QCoreApplication::processEvents();
     }
 
     std::filesystem::path SettingsFile() const { return std::filesystem::path(folder_.path().toStdString()) / "lexenta.ini"; }

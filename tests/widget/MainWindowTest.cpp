@@ -6,11 +6,15 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 namespace lexenta::testing {
 namespace {
@@ -74,6 +78,23 @@ TEST_F(MainWindowLayout, ButtonsShowTheirOwnCatalogueImages)
         const QImage shown = window->findChild<QToolButton*>(name)->icon().pixmap(16, 16).toImage();
         EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
                   images.GetBitmap(image).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+TEST_F(MainWindowLayout, FacesAndTheTrayIconAreDrawingsAtEveryDensityNotScaledCopies)
+{
+    CreateWindow();
+    const QImage strip2x(":/images/istTool@2x.png");
+    ASSERT_EQ(strip2x.size(), QSize(256, 32));
+    const QImage face = window->findChild<QToolButton*>("sbtnNaver")->icon().pixmap(QSize(16, 16), 2.0).toImage();
+    EXPECT_EQ(face.convertToFormat(QImage::Format_ARGB32), strip2x.copy(3 * 32, 0, 32, 32).convertToFormat(QImage::Format_ARGB32))
+        << "a 2x screen shows the 32-pixel drawing";
+    for (const int size : {16, 22, 24, 32, 48}) {
+        SCOPED_TRACE(size);
+        const QImage shown = window->trayLexenta()->icon().pixmap(size, size).toImage();
+        // Both premultiplied, as a pixmap keeps its pixels: half-transparent edges compare alike.
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  QImage(QStringLiteral(":/icons/lexenta-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 
@@ -155,9 +176,9 @@ TEST_F(MainWindowStartup, WithoutASettingsFileOpensAtTheOriginOnTheFirstDictiona
 
 TEST_F(MainWindowStartup, PlacesTheWindowAndLoadsThePageBeforeClaimingTheHotkey)
 {
-    WriteSettings("[FormPos]\nLeft=-3000\nTop=217\n[Dic]\nLastDic=3\n");
+    WriteSettings("[FormPos]\nLeft=-200\nTop=217\n[Dic]\nLastDic=3\n");
     CreateWindow();
-    EXPECT_EQ(window->pos(), QPoint(-3000, 217)) << "positions are applied as read, without clamping";
+    EXPECT_EQ(window->pos(), QPoint(-200, 217)) << "a place the user can reach is applied as read";
     EXPECT_EQ(window->CurrentDic(), 3);
     EXPECT_FALSE(window->isVisible());
     const EventLog expected{
@@ -168,6 +189,53 @@ TEST_F(MainWindowStartup, PlacesTheWindowAndLoadsThePageBeforeClaimingTheHotkey)
     };
     EXPECT_EQ(log, expected);
     EXPECT_TRUE(window->HotKeyRegistered());
+}
+
+TEST_F(MainWindowStartup, APlaceOffEveryScreenOpensOnTheScreenAndIsSavedWhereItOpened)
+{
+    WriteSettings("[FormPos]\nLeft=5000\nTop=-3000\n");
+    CreateWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->y(), screen.top()) << "the title bar on the screen";
+    EXPECT_EQ(window->x() + window->width(), screen.right() + 1) << "the nearest place, at the right edge";
+    const QPoint opened = window->pos();
+    window->SaveSettings();
+    EXPECT_EQ(ReadSettings(), "[FormPos]\nLeft=" + std::to_string(opened.x()) + "\nTop=" + std::to_string(opened.y()) +
+                                  "\n[Dic]\nLastDic=0\n");
+}
+
+struct StoredPlaceCase {
+    const char* name;
+    std::optional<QPoint> placedByWindowManager;  // where it shows the window as it maps it
+    std::optional<QPoint> movedByUser;            // where the user moves it afterwards
+    const char* expected;
+};
+
+TEST_F(MainWindowStartup, AnUntouchedWindowStoresThePlaceItReadAndAMovedOneWhereTheUserLeftIt)
+{
+    // Qt's rounding between its own pixels and the screen's at scales such as 1.5, and window
+    // managers that frame a window late, shift it without the user; the next start undergoes the
+    // same shift.
+    const StoredPlaceCase cases[] = {
+        {"untouched", std::nullopt, std::nullopt, "Left=300\nTop=200\n"},
+        {"rounded on the way to the screen", QPoint(301, 199), std::nullopt, "Left=300\nTop=200\n"},
+        {"framed late, a few pixels higher", QPoint(300, 195), std::nullopt, "Left=300\nTop=200\n"},
+        {"moved by the user by a pixel", std::nullopt, QPoint(302, 200), "Left=302\nTop=200\n"},
+        {"moved far by the user after a shift", QPoint(300, 195), QPoint(40, 500), "Left=40\nTop=505\n"},
+    };
+    for (const StoredPlaceCase& place : cases) {
+        SCOPED_TRACE(place.name);
+        WriteSettings("[FormPos]\nLeft=300\nTop=200\n");
+        CreateWindow();
+        window->show();
+        if (place.placedByWindowManager)
+            window->move(*place.placedByWindowManager);
+        QCoreApplication::processEvents();
+        if (place.movedByUser)
+            window->move(*place.movedByUser);
+        window->SaveSettings();
+        EXPECT_EQ(ReadSettings(), std::string("[FormPos]\n") + place.expected + "[Dic]\nLastDic=0\n");
+    }
 }
 
 TEST_F(MainWindowStartup, AnIndexOutsideTheCatalogueShowsTheFirstPageAndIsSavedUnchanged)
@@ -216,6 +284,38 @@ TEST_F(MainWindowStartup, WhereTheDesktopPlacesTheWindowNoPlaceIsInvented)
     EXPECT_EQ(ReadSettings(), "[Dic]\nLastDic=2\n");
 }
 
+TEST_F(MainWindowButtons, CtrlWithADigitPressesTheButtonWhileThePageHasTheFocus)
+{
+    CreateWindow();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    view->input->setFocusPolicy(Qt::StrongFocus);
+    view->input->setFocus();
+    for (std::size_t row = 0; row < kDictionaryCount; ++row) {
+        SCOPED_TRACE(row);
+        view->urls.clear();
+        const int digit = (row + 1) % kDictionaryCount + 1;  // not in catalogue order, so the key picks the row
+        QTest::keyClick(view->input, static_cast<Qt::Key>(Qt::Key_0 + digit), Qt::ControlModifier);
+        QTRY_COMPARE(view->urls.size(), 1u);
+        EXPECT_EQ(view->urls[0], kDictionaryCatalogue[digit - 1].url);
+        EXPECT_EQ(window->CurrentDic(), digit - 1);
+    }
+    QTest::keyClick(view->input, Qt::Key_6, Qt::ControlModifier);
+    QTest::keyClick(view->input, Qt::Key_7, Qt::ControlModifier);
+    // Every other key still does: another digit with Ctrl, a digit alone, a letter with Ctrl.
+    QTest::keyClick(view->input, Qt::Key_8, Qt::ControlModifier);
+    QTest::keyClick(view->input, Qt::Key_1);
+    QTest::keyClick(view->input, Qt::Key_A, Qt::ControlModifier);
+    std::vector<int> pressed;
+    for (const auto& [type, key] : view->input->keys) {
+        if (type == QEvent::KeyPress && key != Qt::Key_Control)
+            pressed.push_back(key);
+    }
+    EXPECT_EQ(pressed, (std::vector<int>{Qt::Key_8, Qt::Key_1, Qt::Key_A})) << "the buttons' keys never reach the page";
+    EXPECT_EQ(view->urls.size(), 1u) << "no other key selects a dictionary";
+}
+
 using MainWindowClosing = MainWindowFixture;
 
 TEST_F(MainWindowClosing, CloseOnlyHidesWhileTheHotkeyCanBringItBack)
@@ -252,7 +352,7 @@ TEST_F(MainWindowClosing, ExitSavesTheHiddenWindowsPlaceAndEnds)
     WriteSettings("; kept\r\n[Other]\r\nKey=1\r\n");
     CreateWindow();
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
-    window->show();
+    ShowSettled();
     window->move(120, 80);
     window->SelectDic(2);
     window->close();
@@ -360,7 +460,7 @@ TEST_F(MainWindowClosing, ATerminationRequestSavesWithoutAskingAndEnds)
 {
     CreateWindow();
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
-    window->show();
+    ShowSettled();
     window->move(33, 44);
     window->EndInOrder();
     EXPECT_EQ(closed.count(), 1);
@@ -372,7 +472,7 @@ TEST_F(MainWindowClosing, SavingTheSessionStoresTheSettingsAndLeavesTheProgramRu
 {
     CreateWindow();
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
-    window->show();
+    ShowSettled();
     window->move(55, 66);
     window->SelectDic(4);
     window->SaveForSessionEnd();

@@ -1,10 +1,14 @@
 #include "Fakes.h"
 #include "MainWindowFixture.h"
+#include "dictionary/Legibility.h"
 #include "platform/ProgramFile.h"
+#include "ui/LinkLabel.h"
 #include "ui/uAbout.h"
 #include "ui/uGoogleTrans.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -14,6 +18,26 @@
 #include <gtest/gtest.h>
 
 namespace lexenta::testing {
+
+// Takes the place of the user's default browser for one scheme, through Qt's own hook for it.
+class BrowserStandIn : public QObject {
+    Q_OBJECT
+public:
+    explicit BrowserStandIn(QString scheme) : scheme_(std::move(scheme))
+    {
+        QDesktopServices::setUrlHandler(scheme_, this, "Open");
+    }
+    ~BrowserStandIn() override { QDesktopServices::unsetUrlHandler(scheme_); }
+
+    QStringList opened;
+
+public slots:
+    void Open(const QUrl& url) { opened.push_back(url.toString()); }
+
+private:
+    QString scheme_;
+};
+
 namespace {
 
 TEST(TranslationWindow, StartsLoadingItsPageHiddenAndKeepsItAcrossShowings)
@@ -178,6 +202,73 @@ TEST_F(AboutBoxTest, FirstShowingIsCentredOverTheMainWindowButNotOffTheDesktop)
     EXPECT_EQ(about->pos(), QPoint(50, 60)) << "after the first showing the box stays where it was left";
 }
 
+struct ThemeCase {
+    const char* name;
+    QColor face;
+    QColor windowText;
+    QColor link;
+    QColor expectedTitle;
+    QColor expectedLink;  // invalid: any colour that reads on the face except the fixed blue
+};
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    return ContrastRatio({static_cast<std::uint8_t>(a.red()), static_cast<std::uint8_t>(a.green()), static_cast<std::uint8_t>(a.blue())},
+                         {static_cast<std::uint8_t>(b.red()), static_cast<std::uint8_t>(b.green()), static_cast<std::uint8_t>(b.blue())});
+}
+
+TEST_F(AboutBoxTest, KeepsTheDesignedColoursWhereTheyReadAndReadableOnesWhereNot)
+{
+    const ThemeCase themes[] = {
+        {"light", QColor(0xef, 0xef, 0xef), Qt::black, QColor(0, 0, 255), Qt::black, QColor(0, 0, 255)},
+        {"dark window text, light face", QColor(0xef, 0xef, 0xef), QColor(0x20, 0x20, 0x60), QColor(0, 0, 255),
+         QColor(0x20, 0x20, 0x60), QColor(0, 0, 255)},
+        // Adwaita-dark through Qt's GTK theme.
+        {"dark", QColor(0x32, 0x32, 0x32), QColor(0xf0, 0xf0, 0xf0), QColor(0x30, 0x8c, 0xc6), Qt::black, QColor()},
+        {"dark with a light link", QColor(0x32, 0x32, 0x32), QColor(0xf0, 0xf0, 0xf0), QColor(0x8a, 0xb4, 0xf8),
+         Qt::black, QColor(0x8a, 0xb4, 0xf8)},
+    };
+    auto* title = about->findChild<QLabel*>("lblTitle");
+    auto* homepage = about->findChild<QLabel*>("lblHomepage");
+    for (const ThemeCase& theme : themes) {
+        SCOPED_TRACE(theme.name);
+        QPalette palette = about->palette();
+        palette.setColor(QPalette::Window, theme.face);
+        palette.setColor(QPalette::WindowText, theme.windowText);
+        palette.setColor(QPalette::Link, theme.link);
+        about->setPalette(palette);  // as when the desktop's theme changes
+        EXPECT_EQ(title->palette().color(QPalette::Window), QColor(Qt::white));
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), theme.expectedTitle);
+        const QColor link = homepage->palette().color(QPalette::WindowText);
+        if (theme.expectedLink.isValid()) {
+            EXPECT_EQ(link, theme.expectedLink);
+        } else {
+            EXPECT_NE(link, QColor(0, 0, 255));
+        }
+        EXPECT_GE(Contrast(link, theme.face), kTextContrast);
+    }
+}
+
+TEST_F(AboutBoxTest, TheLinkIsALinkToAssistiveTechnologyWithAPressActionAndNoFocus)
+{
+    auto* homepage = about->findChild<LinkLabel*>("lblHomepage");
+    ASSERT_TRUE(homepage);
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(homepage);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), TfrmAbout::HomePage());
+    EXPECT_NE(link->text(QAccessible::Description).indexOf(TfrmAbout::HomePageSearchAddress()), -1);
+    EXPECT_FALSE(link->state().focusable);
+    ASSERT_TRUE(link->actionInterface());
+    EXPECT_EQ(link->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    BrowserStandIn browser(QUrl(TfrmAbout::HomePageSearchAddress()).scheme());
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(browser.opened, QStringList{TfrmAbout::HomePageSearchAddress()});
+    QTest::mouseClick(homepage, Qt::LeftButton);
+    EXPECT_EQ(browser.opened.size(), 2) << "a click opens it as before";
+}
+
 TEST(AboutBoxAddress, SearchesTheHomePagesHostForTheProgram)
 {
     const QUrl address(TfrmAbout::HomePageSearchAddress());
@@ -189,3 +280,5 @@ TEST(AboutBoxAddress, SearchesTheHomePagesHostForTheProgram)
 
 }  // namespace
 }  // namespace lexenta::testing
+
+#include "SecondaryWindowsTest.moc"

@@ -39,7 +39,7 @@ TEST_F(StandInsTest, WithNothingToCallTheWindowBackCloseEndsTheProgramAndSaves)
     EXPECT_FALSE(window->HotKeyRegistered());
     EXPECT_FALSE(window->trayLexenta());
     QSignalSpy closed(window.get(), &TfrmMain::Closed);
-    window->show();
+    ShowSettled();
     window->move(20, 30);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(closed.count(), 1);

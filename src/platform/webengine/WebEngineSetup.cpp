@@ -1,5 +1,7 @@
 #include "platform/webengine/WebEngineSetup.h"
 
+#include "platform/webengine/GuardedWebPage.h"
+
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -20,6 +22,7 @@ constexpr const char* kEngineArgumentsStart = "--webEngineArgs";
 constexpr const char* kEngineSwitches[] = {"--renderer-process-limit=1", "--no-unsandboxed-zygote"};
 
 constexpr const char* kGlIntegration = "QT_XCB_GL_INTEGRATION";
+constexpr const char* kPageAccessibility = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
 
 }  // namespace
 
@@ -65,6 +68,18 @@ std::unique_ptr<QApplication> CreateWebEngineApplication(WebEngineArguments& arg
     if (!usersOwn)
         qunsetenv(kGlIntegration);
     return application;
+}
+
+void StartWebEngine(bool pageAccessibility)
+{
+    // The engine reads the switch once, in the constructor of its context, which the first profile
+    // creates; its threads read no environment. Only a user's own setting stays.
+    const bool set = pageAccessibility && !qEnvironmentVariableIsSet(kPageAccessibility);
+    if (set)
+        qputenv(kPageAccessibility, "1");
+    GuardedWebPage::SharedProfile();
+    if (set)
+        qunsetenv(kPageAccessibility);
 }
 
 }  // namespace lexenta

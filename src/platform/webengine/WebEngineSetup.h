@@ -33,4 +33,9 @@ private:
 // any thread of its own.
 std::unique_ptr<QApplication> CreateWebEngineApplication(WebEngineArguments& arguments);
 
+// Starts the web engine, before the first page exists. With `pageAccessibility` the pages are
+// open to assistive technology, which Qt WebEngine 6.4 decides once, as it starts, and which
+// costs the engine work; the environment the user's programs inherit is left as it was.
+void StartWebEngine(bool pageAccessibility);
+
 }  // namespace lexenta

@@ -5,6 +5,7 @@ import os
 import pathlib
 import select
 import shutil
+import subprocess
 import tempfile
 import time
 
@@ -17,16 +18,33 @@ TRAY_BAR = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "reque
             "--height", "24", "--transparent", "false"]
 
 
+OPENBOX = "openbox"
+# Xfce's window manager sets a window's frame only after it maps it, and keeps its settings on the
+# session bus; the compositor stays off, as it adds nothing a test looks at.
+XFWM4 = "xfwm4"
+WINDOW_MANAGERS = {OPENBOX: ["openbox"], XFWM4: ["xfwm4", "--compositor=off"]}
+
+
 class Desktop:
     """Context manager owning an X server with a window manager and, unless tray=False, a tray bar.
 
     Its environment is private: programs started on it see only this display, a scratch HOME and
-    a session bus address that leads nowhere. Screenshots and helper logs go to artefacts.
+    a session bus address that leads nowhere, unless session_bus=True gives the desktop a session
+    bus of its own (which the accessibility bus and xfwm4 need; programs on it then share it).
+    window_manager is OPENBOX or XFWM4; dpi sets the X resource Xft.dpi, from which Qt takes its
+    scale (144 is 1.5, 192 is 2), as a desktop's display settings do; screen_size is the screen's
+    width and height in device pixels. Screenshots and helper logs
+    go to artefacts.
     """
 
-    def __init__(self, artefacts, tray=True):
+    def __init__(self, artefacts, tray=True, window_manager=OPENBOX, session_bus=False, dpi=None,
+                 screen_size=SCREEN_SIZE):
         self.artefacts = pathlib.Path(artefacts)
+        self.screen_size = screen_size
         self.with_tray = tray
+        self.window_manager = window_manager
+        self.with_session_bus = session_bus
+        self.dpi = dpi
         self.display = None
         self.env = None
         self.x11 = None
@@ -64,9 +82,15 @@ class Desktop:
             "NO_AT_BRIDGE": "1",
         }
         self.x11 = X11Control(self.env, on_timeout=self.capture_failure)
-        self.spawn(["openbox"], "openbox")
+        if self.dpi is not None:
+            # Before any client connects: Qt and the window manager read the resources at start.
+            subprocess.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi: {self.dpi}\n", text=True,
+                           env=self.env, check=True, timeout=20)
+        if self.with_session_bus:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+        self.spawn(WINDOW_MANAGERS[self.window_manager], self.window_manager)
         self.x11.wait(lambda: self.x11.window_ids(None, "_NET_SUPPORTING_WM_CHECK"), 15,
-                      "openbox to manage the screen")
+                      f"{self.window_manager} to manage the screen")
         if self.with_tray:
             self.start_tray()
 
@@ -74,7 +98,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         try:
             server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp",
+                                 f"{self.screen_size[0]}x{self.screen_size[1]}x24", "-nolisten", "tcp",
                                  "-noreset"], "xvfb", pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
@@ -98,6 +122,13 @@ class Desktop:
             received += chunk
         return int(received.strip())
 
+    def _start_session_bus(self):
+        socket = self._scratch / "session-bus"
+        address = f"unix:path={socket}"
+        self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={address}"], "session-bus")
+        wait_until(socket.exists, 15, "the session bus to listen")
+        return address
+
     def _stop(self):
         for process in reversed(self._processes):
             stop_tree(process)
@@ -111,11 +142,25 @@ class Desktop:
 
     def program_environment(self, folder):
         """What a program started in folder gets for this desktop (None removes a variable)."""
+        if self.with_session_bus:
+            # The desktop's own bus, with no D-Bus tray on it: Qt still shows its icon in the
+            # XEmbed tray the tray bar hosts.
+            return {"QT_QPA_PLATFORM": "xcb"}
         return {
             "QT_QPA_PLATFORM": "xcb",
             # No session bus, so Qt falls back to the XEmbed tray the desktop's tray bar hosts.
             "DBUS_SESSION_BUS_ADDRESS": f"unix:path={folder}/no-session-bus",
         }
+
+    def enable_screen_reader(self):
+        """Say on the session bus that a screen reader runs, as Orca does when it starts: the
+        desktop's AT-SPI bus launcher starts on the request and records it."""
+        if not self.with_session_bus:
+            raise RuntimeError("assistive technology needs the desktop's session bus (session_bus=True)")
+        for name in ("IsEnabled", "ScreenReaderEnabled"):
+            subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                            "--method", "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", name, "<true>"],
+                           env=self.env, check=True, capture_output=True, timeout=20)
 
     def spawn(self, argv, log_name, env=None, pass_fds=()):
         """Start a program on this display, logging to artefacts/<log_name>.log; it is stopped

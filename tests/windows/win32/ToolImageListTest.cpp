@@ -50,7 +50,7 @@ IconLook LookOf(HICON icon)
 
 TEST(ToolImageListTest, MakesEveryImageOfTheStripAtTheScreensSize)
 {
-    ASSERT_FALSE(AvailableToolStripScales().empty()) << "the program file carries the strip";
+    EXPECT_EQ(AvailableToolStripScales(), (std::vector<int>{100, 150, 200})) << "every density the art provides";
     for (const UINT dpi : {96u, 144u, 192u}) {
         const ToolImageList images(dpi);
         const LONG side = static_cast<LONG>(16 * dpi / 96);

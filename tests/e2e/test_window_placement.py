@@ -1,0 +1,76 @@
+"""Where the dictionary window opens: on a screen the user can reach it on, at any scale, and where
+it was left, restart after restart, whatever the window manager or the scale."""
+
+import contextlib
+
+import lexenta_e2e
+from lexenta_e2e import SCREEN_SIZE, XFWM4, Desktop, E2ETestCase
+from main_window import MENU_EXIT, wait_for_page_colour
+
+SCALES = {None: 1, 144: 1.5, 192: 2}
+
+
+def stored_place(app):
+    values = dict(line.split("=", 1) for line in app.ini_path.read_text(encoding="utf-8").splitlines() if "=" in line)
+    return int(values["Left"]), int(values["Top"])
+
+
+class WindowPlacementTest(E2ETestCase):
+    def make_desktop(self):
+        return None  # each case has a desktop of its own scale and window manager
+
+    @contextlib.contextmanager
+    def desktop_with(self, **options):
+        with Desktop(self.artefacts, **options) as desktop:
+            self.desktop = desktop
+            try:
+                yield desktop
+            finally:
+                self.desktop = None
+
+    def test_a_place_off_every_screen_opens_on_the_screen_and_exit_stores_it(self):
+        # (case, Xft.dpi, what the file holds): a place stored at scale 1 near the right edge
+        # lies beyond the screen at scale 2, where the screen is 640 x 512 of Qt's pixels.
+        # The window is taller than that screen: its title bar goes to the top.
+        cases = [("far right at scale 1", None, "[FormPos]\nLeft=5000\nTop=300\n", 300),
+                 ("near the right edge of scale 1, at scale 2", 192, "[FormPos]\nLeft=800\nTop=200\n", 0)]
+        for name, dpi, ini_text, expected_top in cases:
+            with self.subTest(name), self.desktop_with(dpi=dpi):
+                app = self.start_lexenta(ini_text=ini_text)
+                window = app.wait_for_window()
+                wait_for_page_colour(app, window, "www.google.co.kr")
+                frame = app.frame_geometry(window)
+                # Before its first showing the window has no frame to measure: only the side borders
+                # the window manager adds later may stand beyond the edge.
+                extents = app.frame_extents(window)
+                self.assertLessEqual(abs(frame.x + frame.width - SCREEN_SIZE[0]), extents.left + extents.right,
+                                     "at the nearest place with the whole width shown")
+                self.assertEqual(frame.y, expected_top)
+                app.choose_tray_menu_entry(MENU_EXIT)
+                self.assertEqual(app.wait_exit(), 0)
+                scale = SCALES[dpi]
+                left, top = stored_place(app)
+                self.assertLessEqual(abs(left * scale - frame.x), scale, "Exit stores where the window is")
+                self.assertLessEqual(abs(top * scale - frame.y), scale)
+
+    def test_an_untouched_window_stores_exactly_the_place_it_read_restart_after_restart(self):
+        ini_text = "[FormPos]\nLeft=101\nTop=77\n[Dic]\nLastDic=2\n"
+        cases = [("openbox at scale 1.5", dict(dpi=144)),
+                 ("xfwm4, which frames the window after mapping it", dict(window_manager=XFWM4, session_bus=True)),
+                 # Here xfwm4 puts the frame 5 screen pixels above the place asked for.
+                 ("xfwm4 at scale 1.5", dict(window_manager=XFWM4, session_bus=True, dpi=144))]
+        for name, options in cases:
+            with self.subTest(name), self.desktop_with(tray=False, **options):
+                folder = None
+                for run in range(3):
+                    app = self.start_lexenta(ini_text=ini_text if run == 0 else None, folder=folder)
+                    folder = app.folder
+                    window = app.wait_for_window()
+                    wait_for_page_colour(app, window, "endic.naver.com")
+                    app.wait(lambda: app.frame_extents(window), 10, "the window manager to frame the window")
+                    app.terminate()  # a session's end: saved as on Exit
+                    self.assertEqual(app.ini_path.read_text(encoding="utf-8"), ini_text, f"after run {run + 1}")
+
+
+if __name__ == "__main__":
+    lexenta_e2e.main()
