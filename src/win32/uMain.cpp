@@ -1,14 +1,18 @@
 #include "win32/uMain.h"
 
+#include "dictionary/ToolButtons.h"
+#include "dictionary/WindowPlacement.h"
 #include "dictionary/WindowSettings.h"
 #include "win32/OwnerWindow.h"
 #include "win32/uAbout.h"
 #include "win32/uGoogleTrans.h"
+#include "win32/platform/AccessibleText.h"
 #include "win32/platform/Dpi.h"
 #include "win32/platform/ExceptionReport.h"
 #include "win32/platform/MessageLoop.h"
 #include "win32/platform/ProgramFile.h"
 #include "win32/platform/Text.h"
+#include "win32/platform/WorkAreas.h"
 
 #include <cstdio>
 
@@ -42,6 +46,27 @@ constexpr std::array<ButtonPlace, kDictionaryCount + 2> kButtons{{
     {TfrmMain::sbtnAbout, 396, -1},
 }};
 
+// The buttons are the tool buttons of the shared table, in its order.
+constexpr bool ButtonsAreTheToolButtons()
+{
+    for (std::size_t row = 0; row < kDictionaryCount; ++row) {
+        if (kDictionaryCatalogue[row].button != kToolButtons[row].objectName)
+            return false;
+    }
+    return kToolButtons.size() == kButtons.size() && kToolButtons[kDictionaryCount].objectName == "sbtnGoogleTrans" &&
+           kToolButtons[kDictionaryCount + 1].objectName == "sbtnAbout";
+}
+static_assert(ButtonsAreTheToolButtons());
+
+// Ctrl with a button's digit presses it, from anywhere in the window.
+HACCEL CreateToolButtonKeys()
+{
+    std::array<ACCEL, kButtons.size()> keys{};
+    for (std::size_t i = 0; i < kButtons.size(); ++i)
+        keys[i] = {FCONTROL | FVIRTKEY, static_cast<WORD>(kToolButtons[i].keyDigit), static_cast<WORD>(kButtons[i].id)};
+    return ::CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(Services services, OwnerWindow& owner, MessageLoop& loop)
@@ -63,6 +88,8 @@ TfrmMain::TfrmMain(Services services, OwnerWindow& owner, MessageLoop& loop)
     oleInitialised_ = SUCCEEDED(::OleInitialize(nullptr));
     keyForwarding_ = std::make_unique<BrowserKeyForwarding>(*webDic_);
     loop_.SetHook([this](MSG& message, bool& handled) { AppMessage(message, handled); });
+    toolButtonKeys_ = CreateToolButtonKeys();
+    loop_.SetAccelerators(Handle(), toolButtonKeys_);
 
     const UINT dpi = DpiOf(Handle());
     trayImage_ = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
@@ -77,6 +104,9 @@ TfrmMain::TfrmMain(Services services, OwnerWindow& owner, MessageLoop& loop)
 TfrmMain::~TfrmMain()
 {
     loop_.SetHook({});
+    loop_.SetAccelerators(nullptr, nullptr);
+    if (toolButtonKeys_)
+        ::DestroyAcceleratorTable(toolButtonKeys_);
     services_.trayIcon->Remove();
     services_.hotkey->Unregister();
     keyForwarding_.reset();
@@ -96,10 +126,15 @@ void TfrmMain::CreateControls()
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
         const ButtonPlace& place = kButtons[i];
+        const ToolButton& tool = kToolButtons[i];
+        // A face without words says what the button opens in its text, which assistive technology
+        // reads as its name; the "?" keeps its caption and is named through the annotation.
         const DWORD face = place.image < 0 ? 0 : BS_ICON;
-        buttons_[i] = ::CreateWindowExW(0, L"BUTTON", place.image < 0 ? L"?" : L"",
+        const std::wstring name = Utf16(tool.accessibleName);
+        buttons_[i] = ::CreateWindowExW(0, L"BUTTON", place.image < 0 ? L"?" : name.c_str(),
                                         WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | face, 0, 0, 0, 0, Handle(),
                                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(place.id)), instance, nullptr);
+        AnnotateForAssistiveTechnology(buttons_[i], name, Utf16(ToolButtonDescription(tool)));
     }
 }
 
@@ -164,7 +199,8 @@ LRESULT TfrmMain::Message(UINT message, WPARAM wParam, LPARAM lParam)
         ReportingExceptions([&] { TrayEvent(LOWORD(lParam)); });
         return 0;
     case WM_COMMAND:
-        if (HIWORD(wParam) == 0)
+        // A click, a menu entry, or (1) a button's key.
+        if (HIWORD(wParam) == 0 || HIWORD(wParam) == 1)
             ReportingExceptions([&] { Command(LOWORD(wParam)); });
         return 0;
     case WM_CLOSE:
@@ -175,6 +211,9 @@ LRESULT TfrmMain::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         // The browser closes while its window is still there; nothing may reach it afterwards.
         loop_.SetHook({});
+        loop_.SetAccelerators(nullptr, nullptr);
+        for (HWND button : buttons_)
+            ClearAnnotations(button);
         keyForwarding_.reset();
         webDic_.reset();
         services_.trayIcon->Remove();
@@ -301,7 +340,17 @@ void TfrmMain::SelectDic(DictionaryIndex index)
 void TfrmMain::LoadSettings()
 {
     const WindowSettings settings = ReadWindowSettings(services_.settingsFile);
-    ::SetWindowPos(Handle(), nullptr, settings.left, settings.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A stored place the user could no longer reach (a monitor since gone, a smaller screen) opens
+    // on a screen instead; Windows then puts the window exactly there, and Exit stores that.
+    RECT frame{};
+    ::GetWindowRect(Handle(), &frame);
+    POINT client{0, 0};
+    ::ClientToScreen(Handle(), &client);
+    const ScreenPoint place = ReachablePlace(
+        {settings.left, settings.top, static_cast<std::int32_t>(frame.right - frame.left),
+         static_cast<std::int32_t>(frame.bottom - frame.top)},
+        static_cast<std::int32_t>(client.y - frame.top), MonitorWorkAreas());
+    ::SetWindowPos(Handle(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SelectDic(settings.lastDic);
 }
 

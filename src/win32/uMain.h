@@ -110,6 +110,7 @@ private:
     Residency residency_{*this};
     ATOM hotKeyAtom_ = 0;
     HWND lastFocus_ = nullptr;
+    HACCEL toolButtonKeys_ = nullptr;
     bool oleInitialised_ = false;
     UINT taskbarCreated_ = 0;
 };

@@ -9,8 +9,17 @@ void MessageLoop::SetHook(Hook hook)
     hook_ = std::move(hook);
 }
 
+void MessageLoop::SetAccelerators(HWND window, HACCEL table)
+{
+    acceleratorWindow_ = window;
+    accelerators_ = table;
+}
+
 void MessageLoop::Process(MSG& message, HWND dialog)
 {
+    if (accelerators_ && (message.hwnd == acceleratorWindow_ || ::IsChild(acceleratorWindow_, message.hwnd)) &&
+        ::TranslateAcceleratorW(acceleratorWindow_, accelerators_, &message))
+        return;
     bool handled = false;
     if (hook_)
         hook_(message, handled);

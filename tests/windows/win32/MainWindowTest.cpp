@@ -29,10 +29,10 @@ using MainWindowTest = ProgramWindows;
 
 TEST_F(MainWindowTest, OpensWhereItWasOnTheDictionaryItShowed)
 {
-    Start("[FormPos]\r\nLeft=120\r\nTop=-80\r\n[Dic]\r\nLastDic=2\r\n");
+    Start("[FormPos]\r\nLeft=120\r\nTop=80\r\n[Dic]\r\nLastDic=2\r\n");
     const POINT place = TopLeftOf(Main());
     EXPECT_EQ(place.x, 120);
-    EXPECT_EQ(place.y, -80) << "positions are not moved back onto the screen";
+    EXPECT_EQ(place.y, 80);
     EXPECT_EQ(webDic().navigations, std::vector<std::wstring>{Address(2)});
     EXPECT_EQ(main_->CurrentDic(), 2);
     EXPECT_TRUE(::IsWindowVisible(Main()));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -65,6 +66,23 @@ protected:
     {
         about_->ShowModal();
         PumpPending();
+    }
+
+    // Runs the program's message loop until `done` says so, or five seconds pass.
+    void RunLoopUntil(const std::function<bool()>& done)
+    {
+        static const std::function<bool()>* condition = nullptr;
+        static bool finished = false;
+        static ULONGLONG end = 0;
+        condition = &done;
+        finished = done();
+        end = ::GetTickCount64() + 5000;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+            finished = finished || (*condition)() || ::GetTickCount64() > end;
+        });
+        loop_.RunModal(nullptr, finished);
+        ::KillTimer(nullptr, timer);
+        condition = nullptr;
     }
 
     HWND Main() const { return main_->Handle(); }

@@ -133,7 +133,9 @@ TEST_F(AboutBoxTest, FirstShowingCentresItOverTheMainWindowThenItStays)
 
 TEST_F(AboutBoxTest, NeverOpensBeyondTheDesktopsTopLeftCorner)
 {
-    Start("[FormPos]\r\nLeft=-3000\r\nTop=-3000\r\n");
+    Start();
+    // The user dragged the window's top left corner beyond the desktop's.
+    ::SetWindowPos(Main(), nullptr, -400, -300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     RunLater([&] { ::PostMessageW(about_->Handle(), WM_CLOSE, 0, 0); });
     ShowAboutBox();
     RECT box{};
