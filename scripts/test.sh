@@ -2,17 +2,16 @@
 # Installs what is missing, builds everything with warnings as errors, and runs the whole test suite:
 # unit, widget, X11 and end-to-end tests, the Debian package and its install on a clean Debian root,
 # the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers
-# for a bounded time, and the settings core cross-compiled for Windows and tested under wine64.
+# for a bounded time, and the Windows program cross-compiled with its tests, run under wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh build run test package
+scripts/setup.sh build run test package windows
 scripts/build.sh -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLEXENTA_BUILD_FUZZERS=ON -DLEXENTA_WERROR=ON >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target lexenta_fuzzers
 
-cmake -S tests/windows -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DLEXENTA_WERROR=ON >/dev/null
-cmake --build build-windows --parallel "$(nproc)"
+scripts/build-windows.sh -DLEXENTA_WERROR=ON
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DLEXENTA_SANITIZE=ON -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON >/dev/null
 cmake --build build-sanitize --parallel "$(nproc)" --target lexenta_unit_and_widget_tests
@@ -21,5 +20,5 @@ status=0
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
 ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --label-regex '^(unit|widget|dbus)$' || status=1
 ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz || status=1
-ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)" || status=1
+ctest --test-dir build-win32 --output-on-failure --parallel "$(nproc)" || status=1
 exit $status

@@ -71,9 +71,11 @@ IniLine ParseIniLine(std::u16string_view text, std::size_t begin)
     if (line.first == last)
         return line;
     const std::u16string_view content = text.substr(line.first, last - line.first);
-    const std::size_t closeInLine = content.rfind(u']');
-    if (content.front() == u'[' && closeInLine != std::u16string_view::npos) {
-        const std::size_t close = line.first + closeInLine;
+    if (content.front() == u'[') {
+        // The name ends at the first ']', or without one at the line's end; whatever follows is
+        // ignored, as Windows reads it.
+        const std::size_t closeInLine = content.find(u']');
+        const std::size_t close = closeInLine == std::u16string_view::npos ? last : line.first + closeInLine;
         line.kind = IniLineKind::Section;
         line.nameBegin = SkipBlanks(text, line.first + 1, close);
         line.nameEnd = UpToNul(text, line.nameBegin, BackOverBlanks(text, line.nameBegin, close));

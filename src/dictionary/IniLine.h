@@ -23,8 +23,8 @@ struct IniLine {
 };
 
 // The line starting at `begin`, which must lie before the text's end. CRLF, LF and a lone CR all
-// end a line. A line is a section header when it starts with '[' and holds a ']' (its name runs to
-// the last one); any other line with text is a key, with or without '='.
+// end a line. A line is a section header when it starts with '[' (its name runs to the first ']',
+// or to the line's end without one); any other line with text is a key, with or without '='.
 IniLine ParseIniLine(std::u16string_view text, std::size_t begin);
 
 // The line ending the text already uses (its first one), LF for a text without any.

@@ -1,6 +1,7 @@
 #include "ui/uAbout.h"
 
 #include "dictionary/Legibility.h"
+#include "dictionary/SiteAddresses.h"
 #include "platform/ExceptionReport.h"
 #include "platform/ProgramFile.h"
 #include "platform/ShellOpen.h"
@@ -16,7 +17,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QUrl>
 
 namespace lexenta {
 
@@ -112,11 +112,7 @@ QString TfrmAbout::HomePage()
 
 QString TfrmAbout::HomePageSearchAddress()
 {
-    QUrl address(HomePage());
-    address.setPath(QStringLiteral("/search/Lexenta"));
-    address.setQuery(QString());
-    address.setFragment(QString());
-    return address.toString();
+    return QString::fromStdString(::lexenta::HomePageSearchAddress(HomePage().toStdString()));
 }
 
 void TfrmAbout::ApplyLegibleColours()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/SiteAddresses.h"
 #include "platform/WindowActivation.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ class WebBrowserView;
 class TfrmGoogleTrans : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kPageAddress = "http://translate.google.co.kr/";
+    static constexpr const char* kPageAddress = kTranslationPageAddress.data();
 
     TfrmGoogleTrans(const std::function<WebBrowserView*(QWidget* parent)>& createWebView,
                     std::shared_ptr<WindowActivation> activation, QWidget* parent = nullptr);

@@ -200,30 +200,60 @@ void TfrmMain::FormActivate()
     services_.taskBar->HideButton(this);
 }
 
-bool TfrmMain::Reachable() const
-{
-    return services_.hotkey->Available() || services_.trayHost->Available();
-}
-
 void TfrmMain::WayBackChanged()
 {
-    // The toolkit moves the icon into a new tray by itself; a window hidden where neither the tray
-    // nor the hotkey can call it back any more comes back on its own.
-    if (!Reachable() && !isVisible() && !closeAllowed_)
-        ShowMainWindow(0, {});
-}
-
-void TfrmMain::FormCloseQuery(bool& canClose)
-{
-    // Hiding a window that neither the tray nor the hotkey can bring back would strand the program.
-    canClose = closeAllowed_ || !Reachable();
-    if (!canClose)
-        hide();
+    // The toolkit moves the icon into a new tray by itself.
+    residency_.WayBackChanged();
 }
 
 void TfrmMain::FormClose()
 {
     SaveSettings();
+}
+
+bool TfrmMain::HotKeyAvailable() const
+{
+    return services_.hotkey->Available();
+}
+
+bool TfrmMain::TrayAvailable() const
+{
+    return services_.trayHost->Available();
+}
+
+bool TfrmMain::IsShown() const
+{
+    return isVisible();
+}
+
+void TfrmMain::Hide()
+{
+    hide();
+}
+
+void TfrmMain::ShowMainWindow()
+{
+    ShowMainWindow(0, {});
+}
+
+void TfrmMain::Close()
+{
+    close();
+}
+
+void TfrmMain::ReportFailure(const std::string& message)
+{
+    ShowExceptionReport(QString::fromStdString(message));
+}
+
+void TfrmMain::ReportUnattended(const std::string& reportText)
+{
+    std::fprintf(stderr, "%s\n", QString::fromStdString(reportText).toLocal8Bit().constData());
+}
+
+void TfrmMain::End()
+{
+    emit Closed();
 }
 
 void TfrmMain::pmnuMainClick()
@@ -255,31 +285,17 @@ void TfrmMain::pmnuAboutClick()
 
 void TfrmMain::pmnuExitClick()
 {
-    closeAllowed_ = true;
-    close();
-}
-
-void TfrmMain::SaveWithoutAsking()
-{
-    try {
-        FormClose();
-    } catch (const std::exception& error) {
-        // Nobody may be there to answer a message box now.
-        std::fprintf(stderr, "%s\n", ExceptionReportText(QString::fromUtf8(error.what())).toLocal8Bit().constData());
-    }
+    residency_.pmnuExitClick();
 }
 
 void TfrmMain::EndInOrder()
 {
-    closeAllowed_ = true;
-    SaveWithoutAsking();
-    hide();
-    emit Closed();
+    residency_.EndInOrder();
 }
 
 void TfrmMain::SaveForSessionEnd()
 {
-    SaveWithoutAsking();
+    residency_.SaveForSessionEnd();
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -322,18 +338,8 @@ void TfrmMain::changeEvent(QEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (!canClose) {
+    if (!residency_.CloseRequested()) {
         event->ignore();
-        return;
-    }
-    try {
-        FormClose();
-    } catch (const std::exception& error) {
-        // The program stays in the tray; the next Exit or close tries the save again.
-        event->ignore();
-        ShowExceptionReport(QString::fromUtf8(error.what()));
         return;
     }
     event->accept();

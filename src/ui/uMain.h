@@ -2,6 +2,7 @@
 
 #include "dictionary/DictionarySelector.h"
 #include "dictionary/PlacementMemory.h"
+#include "dictionary/Residency.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/TaskBar.h"
 #include "platform/TrayHost.h"
@@ -30,7 +31,7 @@ class WebBrowserView;
 // The dictionary window: the web view with the current dictionary's page over a row of speed
 // buttons. It lives in the notification area: closing it only hides it, Ctrl+Shift+D or the tray
 // menu bring it back, and only the tray menu's Exit ends the program (saving where it was).
-class TfrmMain : public QWidget {
+class TfrmMain : public QWidget, private ResidentWindow {
     Q_OBJECT
 public:
     // What the window takes from outside; tests pass doubles.
@@ -67,7 +68,7 @@ public:
     // the proof of the user's action (see WindowActivation).
     void ShowMainWindow(quint32 userTime, const QString& activationToken);
 
-    bool CloseAllowed() const { return closeAllowed_; }
+    bool CloseAllowed() const { return residency_.CloseAllowed(); }
     bool HotKeyRegistered() const { return services_.hotkey->Available(); }
     quint32 HotKeyAtom() const { return hotKeyAtom_; }
 
@@ -95,13 +96,21 @@ private:
     void FormCreate();
     void FormShow();
     void FormActivate();
-    void FormCloseQuery(bool& canClose);
-    void FormClose();
     void WMHotKey(quint32 id, quint32 timestamp, const QString& activationToken);
-    bool Reachable() const;
     QPoint PlaceToStore() const;
-    void SaveWithoutAsking();
     void WayBackChanged();
+
+    // What the shared residency rules ask of the window.
+    bool HotKeyAvailable() const override;
+    bool TrayAvailable() const override;
+    bool IsShown() const override;
+    void Hide() override;
+    void ShowMainWindow() override;
+    void Close() override;
+    void FormClose() override;
+    void ReportFailure(const std::string& message) override;
+    void ReportUnattended(const std::string& reportText) override;
+    void End() override;
 
     void sbtnGoogleTransClick();
     void sbtnAboutClick();
@@ -121,7 +130,7 @@ private:
     // Where LoadSettings put the window (the stored place, or the one it was moved to so that the
     // user can reach it) and what the window manager made of it.
     PlacementMemory placement_;
-    bool closeAllowed_ = false;
+    Residency residency_{*this};
     quint32 hotKeyAtom_ = 0;
 };
 

@@ -189,6 +189,32 @@ bool HoldsEmptySectionName(std::string_view bytes)
     return false;
 }
 
+enum class HeaderReading { Same, AnotherName, NoSection };
+
+// How Wine reads a header line that we read as a section: its name runs to the line's LAST ']',
+// and a line without one opens no section at all.
+HeaderReading WinesReadingOf(std::u16string_view units, const IniLine& line)
+{
+    const std::u16string_view rest = units.substr(line.first, line.end - line.first);
+    const std::size_t first = rest.find(u']');
+    if (first == std::u16string_view::npos)
+        return HeaderReading::NoSection;
+    return rest.find(u']', first + 1) == std::u16string_view::npos ? HeaderReading::Same : HeaderReading::AnotherName;
+}
+
+// Whether the file holds a header that Wine reads in the way given.
+bool HoldsHeaderWineReadsAs(std::string_view bytes, HeaderReading reading)
+{
+    const std::u16string units = UnitsOf(bytes);
+    for (std::size_t pos = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0; pos < units.size();) {
+        const IniLine line = ParseIniLine(units, pos);
+        if (line.kind == IniLineKind::Section && WinesReadingOf(units, line) == reading)
+            return true;
+        pos = line.next;
+    }
+    return false;
+}
+
 bool EndsInsideASequence(std::string_view bytes)
 {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
@@ -209,6 +235,24 @@ struct ExpectedDifference {
 // those before the first header instead.
 constexpr ExpectedDifference kEmptySectionRead{"EmptySectionName",
                                                "keys before the first header are in no section; [] is the empty one"};
+// Windows ends a section name at its first ']' (`[FormPos]x]` is FormPos) and reads a header
+// line without one as a section named to the line's end (`[FormPos` is FormPos); Wine takes the
+// name to the last ']' and reads a line without one as a key. So a file with such a header gives
+// other values and other saves under Wine.
+constexpr ExpectedDifference kFirstBracket{"SectionNameEndsAtTheFirstBracket", "a section name ends at its first ]"};
+constexpr ExpectedDifference kUnclosedHeader{"HeaderWithoutBracketOpensASection",
+                                             "a header without ] names a section to the line's end"};
+
+// The header rule Wine reads a file by otherwise than Windows, if any.
+const ExpectedDifference* HeaderDifferenceIn(std::string_view bytes)
+{
+    if (HoldsHeaderWineReadsAs(bytes, HeaderReading::AnotherName))
+        return &kFirstBracket;
+    if (HoldsHeaderWineReadsAs(bytes, HeaderReading::NoSection))
+        return &kUnclosedHeader;
+    return nullptr;
+}
+
 // When Wine rewrites a file, it writes the empty-named section's keys without their header, so
 // that they join the section before. Windows edits its files in place, as we do.
 constexpr ExpectedDifference kEmptySectionDropped{"EmptySectionHeaderDroppedByWinesSave",
@@ -240,6 +284,7 @@ void Compare(const fs::path& folder, int number, const std::string& name, const 
         outcome.disagreements.push_back(name + ": " + what + "\n    file: " + Escaped(bytes));
     };
 
+    const ExpectedDifference* headerDifference = HeaderDifferenceIn(bytes);
     {
         const IniFile ini(ours);
         for (const Probe& probe : Probes()) {
@@ -247,8 +292,8 @@ void Compare(const fs::path& folder, int number, const std::string& name, const 
             const std::string system = SystemRead(ours, probe);
             if (mine == system)
                 continue;
-            if (probe.section.empty()) {
-                outcome.expectedDifferencesSeen.insert(kEmptySectionRead.name);
+            if (probe.section.empty() || headerDifference) {
+                outcome.expectedDifferencesSeen.insert(headerDifference ? headerDifference->name : kEmptySectionRead.name);
                 continue;
             }
             disagree("[" + probe.section + "] " + probe.key + ": we read \"" + Escaped(mine) + "\", the system \"" +
@@ -269,7 +314,9 @@ void Compare(const fs::path& folder, int number, const std::string& name, const 
     bool theirsReadsBack = true;
     for (const Save& save : kSaves) {
         const std::string system = SystemRead(ours, {save.section, save.key});
-        if (system != save.value)
+        if (system != save.value && headerDifference)
+            outcome.expectedDifferencesSeen.insert(headerDifference->name);
+        else if (system != save.value)
             disagree("after our save the system reads " + save.key + " as \"" + Escaped(system) + "\", not " +
                      save.value + "; saved: " + Escaped(ReadBytes(ours)));
         theirsReadsBack = theirsReadsBack && SystemRead(theirs, {save.section, save.key}) == save.value;
@@ -279,7 +326,8 @@ void Compare(const fs::path& folder, int number, const std::string& name, const 
         const std::string afterTheirs = SystemRead(theirs, probe);
         if (afterOurs == afterTheirs)
             continue;
-        const ExpectedDifference* expected = HoldsEmptySectionName(bytes) ? &kEmptySectionDropped
+        const ExpectedDifference* expected = headerDifference               ? headerDifference
+                                             : HoldsEmptySectionName(bytes) ? &kEmptySectionDropped
                                              : !theirsReadsBack || bytes.find('\0') != std::string::npos
                                                  ? &kWinesRewrite
                                              : EndsInsideASequence(bytes) ? &kBrokenEnd
@@ -317,7 +365,7 @@ const std::vector<Seed>& Seeds()
         {"Empty", ""},
         {"OtherSectionsOnly", "; kept\n[S]\nk=v\n"},
         {"ControlBlanksAndCtrlZ", "[FormPos]\nLeft=1\x1a\n\x0bTop\x0c= 2 \x1a\n\x1a[Dic]\x1a\nLastDic=\t3\x0b\n[S]\nk=\x1a\"q\"\x0c\n"},
-        {"SectionNameToTheLastBracket", "[FormPos]]\nLeft=1\n[FormPos]\nTop=2\n[Dic] x ]\nLastDic=3\n[Dic]\n"},
+        {"TwoClosingBrackets", "[FormPos]]\nLeft=1\n[FormPos]\nTop=2\n[Dic] x ]\nLastDic=3\n[Dic]\n"},
         {"HeaderWithoutBracket", "[Dic]\nLastDic=1\n[FormPos\nLeft=5\nTop=6\n[S\nk=7\n"},
         {"KeyWithoutEquals", "[FormPos]\nLeft\nLeft=5\nTop \x1a\nTop=6\n[Dic]\nLastDic\n[S]\nk\n"},
         {"Nul", "[FormPos]\nLe\0ft=1\nLeft\0x=2\nTop=3\0 4\n[Dic\0x]\nLastDic=5\n[S]\nk=\"6\0\"\n"s},
@@ -352,7 +400,8 @@ TEST(ProfileDifferentialTest, SeedFilesAgree)
     for (const std::string& disagreement : outcome.disagreements)
         ADD_FAILURE() << disagreement;
     // The list of expected differences stays true: each shows where its seed says.
-    for (const ExpectedDifference& difference : {kEmptySectionRead, kEmptySectionDropped, kWinesRewrite, kBrokenEnd}) {
+    for (const ExpectedDifference& difference :
+         {kEmptySectionRead, kEmptySectionDropped, kFirstBracket, kUnclosedHeader, kWinesRewrite, kBrokenEnd}) {
         EXPECT_TRUE(outcome.expectedDifferencesSeen.count(difference.name))
             << difference.name << " (" << difference.why << ") no longer shows";
         std::cout << "expected difference from Wine: " << difference.name << ": " << difference.why << "\n";

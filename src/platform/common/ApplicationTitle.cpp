@@ -1,15 +1,18 @@
 #include "platform/ProgramFile.h"
 
+#include "dictionary/ApplicationTitle.h"
+
 #include <QFile>
 
 namespace lexenta {
 
 QString ApplicationTitleFor(const std::filesystem::path& programFile)
 {
-    QString name = QFile::decodeName(QByteArray::fromStdString(programFile.filename().string()));
-    if (const auto dot = name.indexOf(u'.'); dot >= 0)
-        name.truncate(dot);
-    return name.left(1) + name.mid(1).toLower();
+    const QString name = QFile::decodeName(QByteArray::fromStdString(programFile.filename().string()));
+    const auto lowerCase = [](std::u16string_view text) {
+        return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdU16String();
+    };
+    return QString::fromStdU16String(ApplicationTitleFromFileName(name.toStdU16String(), lowerCase));
 }
 
 const QString& ApplicationTitle()

@@ -1,5 +1,7 @@
 #include "platform/ExceptionReport.h"
 
+#include "dictionary/ExceptionReportText.h"
+
 #include "platform/ProgramFile.h"
 
 #include <QMessageBox>
@@ -8,9 +10,7 @@ namespace lexenta {
 
 QString ExceptionReportText(const QString& message)
 {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
+    return QString::fromStdU16String(ExceptionReportText(std::u16string_view(message.toStdU16String())));
 }
 
 void ShowExceptionReport(const QString& message)

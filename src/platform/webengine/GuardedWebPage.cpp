@@ -1,5 +1,6 @@
 #include "platform/webengine/GuardedWebPage.h"
 
+#include "dictionary/NavigationPolicy.h"
 #include "platform/ShellOpen.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QWebEngineSettings>
 
 #include <chrono>
+#include <string>
 
 namespace lexenta {
 
@@ -22,19 +24,10 @@ using namespace std::chrono_literals;
 constexpr auto kBlankWindowWait = 10s;
 constexpr int kMostBlankWindows = 4;
 
-bool IsWebAddress(const QUrl& url)
+// The address as the shared policy reads it; an invalid one is none at all.
+std::string AddressText(const QUrl& url)
 {
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
-}
-
-// What a frame may show: web pages, and inside a page's own frames the documents the engine makes
-// by itself. Everything else (local files, mail, a scheme another program registered) would leave
-// the view for the desktop.
-bool MayShow(const QUrl& url, bool isMainFrame)
-{
-    if (IsWebAddress(url))
-        return true;
-    return !isMainFrame && (url.scheme() == u"about" || url.scheme() == u"data" || url.scheme() == u"blob");
+    return url.isValid() ? url.toString(QUrl::FullyEncoded).toStdString() : std::string();
 }
 
 void KeepInside(QWebEngineSettings* settings)
@@ -66,7 +59,7 @@ protected:
     {
         if (isMainFrame && !handed_) {
             handed_ = true;
-            if (IsWebAddress(url))
+            if (IsWebAddress(AddressText(url)))
                 OpenInDefaultBrowser(url.toString());
             deleteLater();
         }
@@ -111,16 +104,17 @@ QWebEnginePage* GuardedWebPage::createWindow(WebWindowType)
 void GuardedWebPage::NewWindowRequested(QWebEngineNewWindowRequest& request)
 {
     // A request left unanswered is dropped, and the engine discards the window it had prepared.
-    if (!request.isUserInitiated())
-        return;
     const QUrl url = request.requestedUrl();
-    if (IsWebAddress(url)) {
+    switch (NewWindowFor(AddressText(url), request.isUserInitiated())) {
+    case NewWindowHandling::Refuse:
+        return;
+    case NewWindowHandling::OpenInDefaultBrowser:
         OpenInDefaultBrowser(url.toString());
         return;
+    case NewWindowHandling::AwaitAddress:
+        break;
     }
-    // The engine names a window opened without an address "about:blank#blocked".
-    const bool blank = url.isEmpty() || (url.scheme() == u"about" && url.path() == u"blank");
-    if (!blank || blankWindows_ >= kMostBlankWindows)
+    if (blankWindows_ >= kMostBlankWindows)
         return;
     auto* standIn = new BlankWindowStandIn(profile(), this);
     ++blankWindows_;
@@ -130,7 +124,7 @@ void GuardedWebPage::NewWindowRequested(QWebEngineNewWindowRequest& request)
 
 bool GuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
 {
-    return MayShow(url, isMainFrame);
+    return MayShowInView(AddressText(url), isMainFrame);
 }
 
 QStringList GuardedWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)

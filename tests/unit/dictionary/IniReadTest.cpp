@@ -78,10 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"QuotedValueOf2048", "[S]\nk=\"" + kLongValue.substr(0, 2048) + "\"\n", "S", "k",
                  kLongValue.substr(0, 2047)},
         ReadCase{"CutCountsCharactersNotBytes", "[S]\nk=" + kLongKorean + "\n", "S", "k", kLongKorean.substr(0, 3 * 2047)},
-        ReadCase{"SectionNameRunsToTheLastBracket", "[FormPos]]\nLeft=1\n", "FormPos", "Left",
+        // A section name ends at its first ']' and everything after it is ignored, as on Windows
+        // (Wine takes the name to the last one).
+        ReadCase{"SectionNameEndsAtTheFirstBracket", "[FormPos]]\nLeft=1\n", "FormPos", "Left", "1"},
+        ReadCase{"NothingAfterTheFirstBracketIsPartOfTheName", "[FormPos]]\nLeft=1\n", "FormPos]", "Left",
                  std::string(kDefault)},
-        ReadCase{"SectionNameWithItsInnerBracket", "[FormPos]]\nLeft=1\n", "FormPos]", "Left", "1"},
-        ReadCase{"TextAfterTheLastBracketIgnored", "[ S ] x\nk=1\n", "S", "k", "1"},
+        ReadCase{"TextAfterTheBracketIgnored", "[ S ] x ]\nk=1\n", "S", "k", "1"},
         // Windows trims every control blank and the DOS end-of-file mark, not only space and tab.
         ReadCase{"CtrlZAfterValue", "[S]\nLeft=1\x1a\n", "S", "Left", "1"},
         ReadCase{"ControlBlanksAroundNames", "\x0b[\x0cS\x1a]\x1a\n\x0c k\x0b= \x1a v \x0b\n", "S", "k", "v"},
@@ -100,8 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CommentIsNoKey", "[S]\n;k=1\n  ;k=2\nk=3\n", "S", "k", "3"},
         // A line without '=' is a key without a value: it reads as missing and hides later ones.
         ReadCase{"LineWithoutEqualsHidesALaterKey", "[S]\nk\nk=4\n", "S", "k", std::string(kDefault)},
-        ReadCase{"LineWithoutEqualsIsNoSection", "[A]\n[B\nk=4\n", "A", "k", "4"},
-        ReadCase{"HeaderWithoutBracketOpensNothing", "[B\nk=4\n", "B", "k", std::string(kDefault)},
+        // A header line without ']' still opens a section, named up to the line's end, as on Windows
+        // (Wine takes it for a key line).
+        ReadCase{"HeaderWithoutBracketOpensASection", "[B\nk=4\n", "B", "k", "4"},
+        ReadCase{"HeaderWithoutBracketNamedWithoutTrailingBlanks", "[A]\n[ B \t\nk=4\n", "B", "k", "4"},
+        ReadCase{"HeaderWithoutBracketEndsThePreviousSection", "[A]\n[B\nk=4\n", "A", "k", std::string(kDefault)},
         ReadCase{"KeyOfAnotherSection", "[A]\nk=1\n[B]\nj=2\n", "B", "k", std::string(kDefault)},
         ReadCase{"KeyBeforeAnySection", "k=1\n[S]\n", "S", "k", std::string(kDefault)},
         ReadCase{"MissingSection", "[A]\nk=1\n", "S", "k", std::string(kDefault)},
