@@ -1,9 +1,12 @@
 """Lexenta as a resident program: where it starts, the buttons, the tray, the hotkey and Exit."""
 
 import configparser
+import os
+import pathlib
 import urllib.parse
 
 import lexenta_e2e
+from harness.program import home_environment
 from lexenta_e2e import E2ETestCase
 from main_window import (CLIENT_SIZE, DICTIONARIES, MENU_EXIT, MENU_MAIN, TRANSLATE_HOST, click_button,
                          close_with_window_manager, wait_for_page_colour)
@@ -14,6 +17,24 @@ MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
 def raw_query(request):
     """The query exactly as sent, with percent-escapes undone ('|' may travel as %7C)."""
     return urllib.parse.unquote(request.parts.query)
+
+
+def files_open_under(app, folder):
+    """The files under folder that the program or any of its helpers holds open."""
+    found = set()
+    for pid in [app.pid, *(child.pid for child in app.child_processes())]:
+        try:
+            entries = os.listdir(f"/proc/{pid}/fd")
+        except OSError:
+            continue
+        for entry in entries:
+            try:
+                target = pathlib.Path(os.readlink(f"/proc/{pid}/fd/{entry}"))
+            except OSError:
+                continue
+            if target.is_relative_to(folder):
+                found.add(target)
+    return found
 
 
 def read_settings(app):
@@ -157,6 +178,24 @@ class TrayAndHotkeyTest(E2ETestCase):
         close_with_window_manager(first, first_window)
         first.key("ctrl+shift+d")
         first.wait_viewable(first_window)
+
+    def test_a_second_copy_of_the_same_user_keeps_out_of_the_first_copys_web_profile(self):
+        first, first_window = self.start_shown()
+        # The cookie database is open once a page has been asked for.
+        profile = first.folder / "home/.local/share/Lexenta"
+        first.wait(lambda: files_open_under(first, profile), 20, "the first copy to open its web profile")
+        second = self.start_lexenta(ini_text="[FormPos]\nLeft=500\nTop=300\n",
+                                    extra_env=home_environment(first.folder / "home", first.folder / "runtime"))
+        second_window = second.wait_for_window()
+        wait_for_page_colour(second, second_window, DICTIONARIES[0][1])
+        self.assertEqual(files_open_under(second, profile), set(),
+                         "two writers on one cookie database would corrupt it")
+        second.choose_tray_menu_entry(MENU_EXIT)
+        self.assertEqual(second.wait_exit(), 0)
+        mark = self.server.mark()
+        click_button(first, first_window, "naver")
+        self.server.wait_for_url(DICTIONARIES[2][1], DICTIONARIES[2][2], after=mark)
+        wait_for_page_colour(first, first_window, DICTIONARIES[2][1])
 
 
 class WithoutTrayTest(E2ETestCase):
