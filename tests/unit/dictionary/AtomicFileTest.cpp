@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <functional>
 #include <ostream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,16 +53,23 @@ pid_t PidOfAnEndedProcess()
     return child;
 }
 
-TEST(AtomicFileTest, ClearsTemporaryFilesOfSavesKilledBeforeTheirRename)
+TEST(AtomicFileTest, ClearsTheTemporaryFilesThatNoSaveHoldsAnyMore)
 {
     TemporaryFolder folder;
-    const std::string abandoned = ".a.ini.tmp-" + std::to_string(PidOfAnEndedProcess()) + "-0";
-    const std::string running = ".a.ini.tmp-" + std::to_string(::getppid()) + "-3";
-    for (const std::string& name : {abandoned, running, std::string(".b.ini.tmp-1-0"), std::string("a.ini")})
+    // A save killed before its rename leaves its temporary; a process number in a name says nothing
+    // of its writer, which may run in another PID namespace on the same folder.
+    const std::string abandoned = ".a.ini.tmp-" + std::to_string(::getppid()) + "-0";
+    const std::string heldElsewhere = ".a.ini.tmp-" + std::to_string(PidOfAnEndedProcess()) + "-1";
+    for (const std::string& name : {abandoned, heldElsewhere, std::string(".b.ini.tmp-1-0"), std::string("a.ini")})
         WriteBytes(folder / name, "x");
+    const int held = ::open((folder / heldElsewhere).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0) << "as a save holds its temporary until the rename";
+
     ASSERT_TRUE(ReplaceFileAtomically(folder / "a.ini", "new"));
-    EXPECT_EQ(FolderListing(folder.Path()), running + " .b.ini.tmp-1-0 a.ini")
-        << "only what an ended process left of this file goes";
+    EXPECT_EQ(FolderListing(folder.Path()), heldElsewhere + " .b.ini.tmp-1-0 a.ini")
+        << "only what no save of this file holds goes";
+    ::close(held);
 }
 
 TEST(AtomicFileTest, KeepsPermissionBits)
