@@ -84,6 +84,9 @@ class PackageTest(unittest.TestCase):
                 self.assertEqual((checked.returncode, checked.stdout + checked.stderr), (0, ""))
                 entry = desktop_entry(entry_file)
                 self.assertEqual(entry["Exec"], "/usr/bin/lexenta")
+                # The autostart entry is a conffile, kept after a removal: desktops skip an entry
+                # whose TryExec program is gone, instead of failing to start it at every login.
+                self.assertEqual(entry.get("TryExec"), "/usr/bin/lexenta")
                 self.assertEqual(entry["Icon"], APP_ID)
 
     def test_metainfo_passes_appstreamcli_and_names_this_release(self):
