@@ -124,6 +124,29 @@ INSTANTIATE_TEST_SUITE_P(Owners, OwnerKeptTest,
                                            OwnerCase{"RootUserOtherGroup", 0, 65534, 0660}),
                          [](const ::testing::TestParamInfo<OwnerCase>& info) { return info.param.name; });
 
+// A user who may write a file of a group they are not in gives the new file to their own group,
+// which the old file's group permissions were never meant for.
+TEST(AtomicFileTest, AGroupThatCannotBeKeptGetsNoGroupPermissions)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of a group its writer is not in";
+    TemporaryFolder folder;
+    const fs::path settings = folder / "Lexenta.ini";
+    const std::string report = test::RunInChild([&](ChildReport& child) {
+        WriteBytes(settings, kOldContent);
+        child.Expect(::chown(settings.c_str(), 65534, 0) == 0 && ::chmod(settings.c_str(), 0664) == 0, "the old file's owner");
+        if (!test::BecomeOrdinaryUser(folder.Path(), child))
+            return;
+        WriteWindowSettings(settings, WindowSettings{7, 8, 9});
+        struct stat info {};
+        child.Expect(::stat(settings.c_str(), &info) == 0 && info.st_gid == ::getgid(), "the group of the new file");
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(info.st_mode & 07777));
+        child.Expect((info.st_mode & 07777) == 0604, std::string("mode ") + mode);
+    });
+    EXPECT_EQ(report, "");
+}
+
 // The changes that inotify reports on the old file while `save` runs, as a list of event names;
 // a refused save must show none of them, and neither may the probe of a save that goes ahead.
 std::string WritesSeenDuring(const fs::path& file, const std::function<void()>& save)
