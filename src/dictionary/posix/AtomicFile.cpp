@@ -74,11 +74,13 @@ struct KeptIdentity {
 
 // Root saving someone else's file hands the new one back to its owner and group. Anybody else can
 // give a file at most to a group of their own; what they cannot keep becomes theirs, as with any
-// program that saves by renaming.
-void KeepOwner(int fd, const KeptIdentity& kept)
+// program that saves by renaming. Returns the permission bits the new file takes: the group's
+// were granted to the old group, not to the one the file falls to.
+mode_t KeepOwner(int fd, const KeptIdentity& kept)
 {
-    if (::fchown(fd, kept.owner, kept.group) != 0)
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), kept.group));
+    if (::fchown(fd, kept.owner, kept.group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), kept.group) == 0)
+        return kept.mode;
+    return kept.mode & ~static_cast<mode_t>(S_IRWXG);
 }
 
 // Held by the save that writes the file, until its rename: the system lets go of it when the
@@ -115,9 +117,9 @@ std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, s
             continue;
         }
         if (kept) {
-            KeepOwner(temporary.fd, *kept);
+            const mode_t granted = KeepOwner(temporary.fd, *kept);
             // After the change of owner, which clears the set-id bits.
-            if (::fchmod(temporary.fd, kept->mode) != 0) {
+            if (::fchmod(temporary.fd, granted) != 0) {
                 ::unlink(temporary.path.c_str());
                 ::close(temporary.fd);
                 return std::nullopt;
