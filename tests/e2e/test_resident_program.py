@@ -19,9 +19,9 @@ README = pathlib.Path(__file__).resolve().parents[2] / "README.md"
 
 
 def readme_activate_command():
-    """The command the README tells users to bind to a key."""
+    """The command the README tells users to bind to a key, in a block of its own."""
     lines = [line.strip() for line in README.read_text(encoding="utf-8").splitlines()
-             if line.strip().startswith("gdbus call ")]
+             if line.startswith("    gdbus call ")]
     if len(lines) != 1:
         raise AssertionError(f"the README should give one gdbus command, not {lines}")
     return shlex.split(lines[0])
