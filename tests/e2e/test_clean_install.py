@@ -10,11 +10,10 @@ import os
 import pathlib
 import re
 import subprocess
-import sys
 
 import lexenta_e2e
 from fault_injection import run_in_private_mount_namespace
-from installed_root import PROGRAM, DebianRoot, InstalledLexenta, exec_line
+from installed_root import PROGRAM, DebianRoot, InstalledLexenta, exec_line, run_as_root
 from lexenta_e2e import E2ETestCase
 from main_window import DICTIONARIES, MENU_EXIT, bring_to_focus, click_button, version_line_difference
 
@@ -109,11 +108,6 @@ class CleanInstallTest(E2ETestCase):
         self.assertFalse(self.root.inside(PROGRAM).exists())
         self.assertFalse(autostart_entry.exists())
         self.assertEqual(app.ini_path.read_bytes(), saved)
-
-
-def run_as_root():
-    if os.geteuid() != 0:
-        os.execvp("sudo", ["sudo", "--non-interactive", "--preserve-env", "--", sys.executable, *sys.argv])
 
 
 if __name__ == "__main__":
