@@ -7,12 +7,15 @@ import pathlib
 from .polling import wait_until
 from .processes import spawn, stop_tree
 
-CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+def bus_configuration(listen, services, limits=""):
+    """dbus-daemon's configuration for a private session bus that listens at the address listen,
+    lets every client own any name, and starts the services of the folder services only."""
+    return f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <keep_umask/>
-  <listen>unix:path={socket}</listen>
+  <listen>{listen}</listen>
   <auth>EXTERNAL</auth>
   <servicedir>{services}</servicedir>
   <policy context="default">
@@ -20,6 +23,7 @@ CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configurat
     <allow eavesdrop="true"/>
     <allow own="*"/>
   </policy>
+  {limits}
 </busconfig>
 """
 
@@ -45,7 +49,7 @@ class SessionBus:
     def __enter__(self):
         self.services.mkdir(parents=True, exist_ok=True)
         config = self.folder / "bus.conf"
-        config.write_text(CONFIG.format(socket=self.socket, services=self.services))
+        config.write_text(bus_configuration(self.address, self.services))
         with open(self.artefacts / "session-bus.log", "ab") as log:
             self._daemon = spawn(["dbus-daemon", "--nofork", f"--config-file={config}"], self.env,
                                  stdout=log, stderr=log)

@@ -28,6 +28,7 @@ from gi.repository import GLib
 
 from .polling import HarnessTimeout, wait_until
 from .processes import spawn, stop_tree
+from .session_bus import bus_configuration
 from .x11 import Rect
 
 SCREEN_SIZE = (1280, 1024)
@@ -53,23 +54,6 @@ WATCHER_INTERFACE = "org.kde.StatusNotifierWatcher"
 ITEM_INTERFACE = "org.kde.StatusNotifierItem"
 MENU_INTERFACE = "com.canonical.dbusmenu"
 PROPERTIES = "org.freedesktop.DBus.Properties"
-
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <keep_umask/>
-  <listen>unix:dir={folder}</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>{services}</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-  <limit name="service_start_timeout">60000</limit>
-</busconfig>
-"""
 
 # KWin starts this once Wayland and Xwayland are up, with both displays in its environment.
 SESSION_SCRIPT = """#!/bin/sh
@@ -337,7 +321,8 @@ class WaylandDesktop:
             for name in PORTAL_SERVICE_FILES:
                 shutil.copy(SYSTEM_SERVICES / name, services / name)
         config = self._scratch / "bus.conf"
-        config.write_text(BUS_CONFIG.format(folder=self._scratch, services=services))
+        config.write_text(bus_configuration(f"unix:dir={self._scratch}", services,
+                                            '<limit name="service_start_timeout">60000</limit>'))
         read_end, write_end = os.pipe()
         try:
             bus = self.spawn(["dbus-daemon", "--nofork", f"--config-file={config}",
