@@ -7,9 +7,11 @@ scripts/setup.sh build package
 
 umask 022
 # Debian's compiler and linker flags with all hardening, given on every configure since CMake
-# would keep the first ones in its cache; the build type None adds nothing of its own to them.
+# would keep the first ones in its cache; the build type None adds nothing of its own to them. The
+# hardening flags warn of results a program must look at, so their warnings are errors too.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B build-package/build -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DLEXENTA_BUILD_TESTS=OFF \
+      -DLEXENTA_WERROR=ON \
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 # A caller that gives the build fewer cores (the test that runs this) says so as CMake does.

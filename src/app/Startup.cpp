@@ -26,7 +26,7 @@ int RunLexenta(int argc, char** argv)
     const SessionDisplays session = SessionDisplaysFromEnvironment();
     // The windows' platform and the engine's switches both go on the command line, which leaves the
     // environment of the programs started later (the user's browser) as the user had it.
-    WebEngineArguments arguments(QtArguments(std::vector<std::string>(argv, argv + argc), session));
+    WebEngineArguments arguments(QtArguments(std::vector<std::string>(argv, argv + argc), session), UsersEngineFlags());
     const std::unique_ptr<QApplication> application = CreateWebEngineApplication(arguments);
     // Where the web engine keeps its profile; the title shown to the user comes from the program file.
     QApplication::setApplicationName(QStringLiteral("Lexenta"));

@@ -7,7 +7,7 @@
 namespace lexenta {
 
 // The running program file's full path, resolved by the system rather than from argv[0] or the
-// current folder.
+// current folder, as it was when the process started (an upgrade may replace the file meanwhile).
 std::filesystem::path ProgramFilePath();
 
 // The application title derived from a program file's name: the name without its folder and without

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 namespace lexenta::testing {
 namespace {
 
@@ -51,14 +54,22 @@ TEST_F(ApplicationServiceTest, ActivateAsksForTheWindowWithTheCallersToken)
     ASSERT_TRUE(service && offered);
     QSignalSpy requests(service.get(), &ApplicationService::ActivateRequested);
 
-    // What a key bound in the desktop's settings runs: gdbus call ... Activate "{}".
-    EXPECT_EQ(Call(QStringLiteral("Activate"), {QVariantMap{}}).type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(Call(QStringLiteral("Activate"), {QVariantMap{{QStringLiteral("activation-token"), QStringLiteral("t-7")}}})
-                  .type(),
-              QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(WaitFor([&] { return requests.count() == 2; }));
-    EXPECT_EQ(requests.at(0).at(0).toString(), QString());
-    EXPECT_EQ(requests.at(1).at(0).toString(), QStringLiteral("t-7"));
+    // What a key bound in the desktop's settings runs (gdbus call ... Activate "{}"), and what
+    // launchers send: the token alone, the older startup id alone (some launchers), or both with
+    // the same token (launchers built on GLib).
+    const QString activationToken = QStringLiteral("activation-token");
+    const QString startupId = QStringLiteral("desktop-startup-id");
+    const std::pair<QVariantMap, QString> cases[] = {
+        {{}, QString()},
+        {{{activationToken, QStringLiteral("t-7")}}, QStringLiteral("t-7")},
+        {{{startupId, QStringLiteral("s-8")}}, QStringLiteral("s-8")},
+        {{{activationToken, QStringLiteral("t-9")}, {startupId, QStringLiteral("t-9")}}, QStringLiteral("t-9")},
+    };
+    for (const auto& [platformData, token] : cases)
+        EXPECT_EQ(Call(QStringLiteral("Activate"), {platformData}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(WaitFor([&] { return requests.count() == static_cast<qsizetype>(std::size(cases)); }));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(requests.at(static_cast<qsizetype>(i)).at(0).toString(), cases[i].second) << "case " << i;
 }
 
 TEST_F(ApplicationServiceTest, TheOtherMethodsOfTheInterfaceDoNothing)

@@ -4,15 +4,43 @@
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
 
 namespace lexenta::testing {
 
+namespace {
+
+// A session bus that can start no service by itself: the machine's own, a portal for one, would
+// answer in place of the test's stand-ins.
+constexpr const char* kConfiguration = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+}  // namespace
+
 PrivateBus::PrivateBus()
 {
-    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--print-address=1")});
+    if (!folder_.isValid())
+        return;
+    QFile configuration(folder_.filePath(QStringLiteral("bus.conf")));
+    if (!configuration.open(QIODevice::WriteOnly) ||
+        configuration.write(QString::fromLatin1(kConfiguration).arg(folder_.path()).toUtf8()) < 0)
+        return;
+    configuration.close();
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configuration.fileName(),
+                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted())
         return;
     QDeadlineTimer deadline(30000);

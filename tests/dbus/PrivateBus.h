@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,8 @@
 namespace lexenta::testing {
 
 // A session bus of the test's own, with stand-ins for desktop services started on it, so that the
-// program's D-Bus clients meet the same protocol as on a desktop without one being there.
+// program's D-Bus clients meet the same protocol as on a desktop without one being there. The bus
+// starts no service of the machine's.
 class PrivateBus {
 public:
     PrivateBus();
@@ -38,6 +40,7 @@ public:
 private:
     bool HasOwner(const QString& service);
 
+    QTemporaryDir folder_;
     QProcess daemon_;
     QString address_;
     QDBusConnection control_{QString()};

@@ -1,24 +1,34 @@
 #!/usr/bin/python3
-"""A stand-in for the desktop portal's GlobalShortcuts, on a test's private session bus.
+"""A stand-in for the desktop portal's GlobalShortcuts on a test's private session bus: a frontend
+(xdg-desktop-portal, the program that owns org.freedesktop.portal.Desktop) in front of a backend
+(the desktop's own implementation), each behaving as its own source says. Read 2026-12:
+xdg-desktop-portal 1.16.0 (Debian 12's) and the changes of its later releases,
+xdg-desktop-portal-kde 5.27.5 and 6, xdg-desktop-portal-gnome 48.0 and 49, and
+xdg-desktop-portal-hyprland; each class below says what it models.
 
 Knobs (arguments):
-  --no-global-shortcuts   the portal has no GlobalShortcuts interface (no backend for it)
-  --registry              the portal knows org.freedesktop.host.portal.Registry (1.19 and later)
-  --bind=ok|cancel|fail|empty|hold
-                          BindShortcuts answers with the preferred trigger bound, the user's
-                          refusal (1), a failure (2), no trigger (the key went to another program),
-                          or only when the test calls Answer() (a dialog the user has not answered)
-  --trigger-in-create     CreateSession's results name the trigger already (Plasma 5.27)
+  --frontend=1.16.0|1.16.1|1.19|1.21
+  --backend=plasma5|plasma6|gnome48.0|gnome49|hyprland|none
+                          none: the frontend found no backend with GlobalShortcuts, so it offers none
+  --user=accepts|refuses|waits
+                          what the user does in a dialog the backend shows; waits: nothing until the
+                          test calls Answer()
   --kglobalaccel=granted|taken
-                          kglobalaccel runs beside the portal, and gave the session's component
-                          the key it asked for, or only noted it as the default (another program
-                          holds it) while the portal still reports it bound, as Plasma 5.27 does
+                          kglobalaccel (Plasma's keeper of global keys) runs beside the portal, and gave
+                          the session's component the key it asked for, or only noted it as the
+                          default because another program holds it, while the portal still describes it
+  --desktop-entries=DIR   where the frontend finds <app id>.desktop files, as in $XDG_DATA_DIRS
 
 The test drives it through org.lexenta.test.FakePortal at /control: Calls() lists what clients
-asked, in order; Press(session, shortcut, token) sends Activated; Unbind() sends ShortcutsChanged
-without a trigger; CloseSessions() closes every session from the portal's side; Answer() answers a
-held BindShortcuts; Quit() ends the portal.
+asked, in order; Sessions() the open sessions; Press(session, shortcut, token) sends Activated as
+the backend does; Describe(trigger) gives every shortcut of every session (the ones a client asked
+to bind included) that trigger and sends ShortcutsChanged, as a desktop's shortcut settings do when
+the user assigns a key there ("" takes it off);
+CloseSessions() closes every session from the portal's side; Answer() gives a waiting dialog the
+user's answer; Quit() ends the portal.
 """
+import os
+import random
 import sys
 
 import dbus
@@ -28,26 +38,51 @@ from gi.repository import GLib
 
 GS = "org.freedesktop.portal.GlobalShortcuts"
 ROOT = "/org/freedesktop/portal/desktop"
-args = sys.argv[1:]
-bind_mode = next((a.split("=", 1)[1] for a in args if a.startswith("--bind=")), "ok")
+KNOBS = dict(a[2:].split("=", 1) for a in sys.argv[1:] if a.startswith("--") and "=" in a)
+FRONTEND = KNOBS.get("frontend", "1.16.0")
+BACKEND = KNOBS.get("backend", "plasma5")
+USER = KNOBS.get("user", "accepts")
+KGLOBALACCEL = KNOBS.get("kglobalaccel")
 
 dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
 loop = GLib.MainLoop()
 calls = []
-sessions = {}   # path -> (shortcuts, Session)
-held = []
+sessions = {}   # path -> Session
+registered = {}  # sender -> app id it declared
+waiting = []    # dialogs the user has not answered: (session, request path, shortcuts)
 
 
-def sender_part(sender):
-    return sender[1:].replace(".", "_")
+def plain(shortcuts):
+    return [(str(s), {str(k): str(v) for k, v in p.items()}) for s, p in shortcuts]
 
 
-def described(shortcuts, bound):
-    return dbus.Array([dbus.Struct((sid, dbus.Dictionary(
-        {"description": props.get("description", ""),
-         "trigger_description": props.get("preferred_trigger", "") if bound else ""}, signature="sv")))
-        for sid, props in shortcuts], signature="(sa{sv})")
+def summary(shortcuts):
+    return ",".join("%s:%s:%s" % (sid, props.get("preferred_trigger", ""), props.get("description", ""))
+                    for sid, props in shortcuts)
+
+
+def described(shortcuts):
+    """(id, description, trigger_description or None for none) as the portal's a(sa{sv})."""
+    entries = []
+    for sid, description, trigger in shortcuts:
+        properties = {"description": description}
+        if trigger is not None:
+            properties["trigger_description"] = trigger
+        entries.append(dbus.Struct((sid, dbus.Dictionary(properties, signature="sv"))))
+    return dbus.Array(entries, signature="(sa{sv})")
+
+
+def request_path(sender, token):
+    return "%s/request/%s/%s" % (ROOT, sender[1:].replace(".", "_"), token)
+
+
+def respond(path, code, results):
+    """A Request's one Response, then the request is gone. Sent before the call's own reply when
+    the backend needs no dialog, as a portal may: clients must listen first."""
+    request = Request(bus, path)
+    request.Response(dbus.UInt32(code), dbus.Dictionary(results, signature="sv"))
+    request.remove_from_connection()
 
 
 class Request(dbus.service.Object):
@@ -57,9 +92,16 @@ class Request(dbus.service.Object):
 
 
 class Session(dbus.service.Object):
-    def __init__(self, path):
+    def __init__(self, path, app_id):
         super().__init__(bus, path)
         self.path = path
+        self.app_id = app_id
+        self.shortcuts = {}   # id -> (description, trigger or None)
+        self.asked = {}       # id -> description, of every shortcut a client asked to bind
+        self.bound = False
+
+    def descriptions(self):
+        return described([(sid, d, t) for sid, (d, t) in self.shortcuts.items()])
 
     @dbus.service.method("org.freedesktop.portal.Session")
     def Close(self):
@@ -72,18 +114,119 @@ class Session(dbus.service.Object):
         pass
 
 
-def answer(sender, token, code, results):
-    # Before the call's own reply, as a portal without a dialog may answer: clients must listen first.
-    path = "%s/request/%s/%s" % (ROOT, sender_part(sender), token)
-    request = Request(bus, path)
-    request.Response(dbus.UInt32(code), dbus.Dictionary(results, signature="sv"))
-    request.remove_from_connection()
-    return dbus.ObjectPath(path)
+# -- backends ------------------------------------------------------------------------------------
+# create(session, options) -> (code, results); bind(session, shortcuts, answer) answers through
+# answer(code, results), now or once the user has; listing(session) -> (code, results).
+
+class Plasma5:
+    """xdg-desktop-portal-kde 5.27: CreateSession makes the session's actions from the "shortcuts"
+    option, each with its preferred trigger, and answers with their descriptions; BindShortcuts
+    binds nothing (it opens System Settings) and answers with the session's descriptions, as
+    ListShortcuts does. Triggers in Qt's native text; Activated carries timestamp 0."""
+    press_time = 0
+
+    def create(self, session, options):
+        for sid, props in plain(options.get("shortcuts", [])):
+            session.shortcuts[sid] = (props.get("description", ""), "Ctrl+Shift+D")
+        return 0, {"shortcuts": session.descriptions()}
+
+    def bind(self, session, shortcuts, answer):
+        calls.append("SystemSettings")
+        answer(0, {"shortcuts": session.descriptions()})
+
+    def listing(self, session):
+        return 0, {"shortcuts": session.descriptions()}
 
 
-def summary(shortcuts):
-    return ",".join("%s:%s:%s" % (sid, props.get("preferred_trigger", ""), props.get("description", ""))
-                    for sid, props in shortcuts)
+class Plasma6(Plasma5):
+    """xdg-desktop-portal-kde 6: CreateSession loads the keys kglobalaccel keeps for the component
+    (none on a first run) and answers with nothing; BindShortcuts asks the user about new shortcuts
+    in a dialog and answers an accepted one with an empty result, a refused one with 1."""
+    press_time = 1766400000123
+
+    def create(self, session, options):
+        return 0, {}
+
+    def bind(self, session, shortcuts, answer):
+        def decided(accepted):
+            if not accepted:
+                session.shortcuts.clear()
+                answer(1, {})
+                return
+            for sid, props in shortcuts:
+                session.shortcuts[sid] = (props.get("description", ""), "Ctrl+Shift+D")
+            answer(0, {})
+        dialog(decided)
+
+
+class Gnome48(Plasma5):
+    """xdg-desktop-portal-gnome 48.0: CreateSession answers with a session id; BindShortcuts asks the
+    user in a dialog (refused: 2), grabs the keys, sends ShortcutsChanged with "Press <accelerator>"
+    and only then answers, with a response code it never set (48.0; fixed in 49); a second
+    BindShortcuts on the session answers 2. ListShortcuts describes what is bound."""
+    press_time = 123456789
+
+    def create(self, session, options):
+        return 0, {"session_id": session.path}
+
+    def success_code(self):
+        return random.randint(1, 2 ** 31)
+
+    def bind(self, session, shortcuts, answer):
+        if session.bound:
+            answer(2, {})
+            return
+        session.bound = True
+
+        def decided(accepted):
+            if not accepted:
+                answer(2, {})
+                return
+            for sid, props in shortcuts:
+                session.shortcuts[sid] = (props.get("description", ""), "Press <ctrl><shift>D")
+            portal.ShortcutsChanged(dbus.ObjectPath(session.path), session.descriptions())
+            answer(self.success_code(), {"shortcuts": session.descriptions()})
+        dialog(decided)
+
+
+class Gnome49(Gnome48):
+    def success_code(self):
+        return 0
+
+
+class Hyprland(Plasma5):
+    """xdg-desktop-portal-hyprland: registers every shortcut it is given (the user binds keys to them
+    in hyprland.conf, so the preferred trigger is ignored) and describes each with an empty
+    trigger_description, in BindShortcuts and ListShortcuts; CreateSession answers with nothing;
+    Activated's timestamp is in seconds."""
+    press_time = 1766400000
+
+    def create(self, session, options):
+        for sid, props in plain(options.get("shortcuts", [])):
+            session.shortcuts[sid] = (props.get("description", ""), "")
+        return 0, {}
+
+    def bind(self, session, shortcuts, answer):
+        for sid, props in shortcuts:
+            session.shortcuts[sid] = (props.get("description", ""), "")
+        answer(0, {"shortcuts": session.descriptions()})
+
+
+BACKENDS = {"plasma5": Plasma5, "plasma6": Plasma6, "gnome48.0": Gnome48, "gnome49": Gnome49, "hyprland": Hyprland}
+backend = BACKENDS[BACKEND]() if BACKEND in BACKENDS else None
+
+
+def dialog(decided):
+    if USER == "waits":
+        waiting.append(decided)
+    else:
+        decided(USER == "accepts")
+
+
+# -- the frontend --------------------------------------------------------------------------------
+
+def refuse(message):
+    raise dbus.exceptions.DBusException(message, name="org.freedesktop.portal.Error.NotAllowed")
 
 
 class Portal(dbus.service.Object):
@@ -91,29 +234,53 @@ class Portal(dbus.service.Object):
 
 
 class GlobalShortcuts(Portal):
+    """xdg-desktop-portal: the frontend. 1.16.0 hands CreateSession's options to the backend as they
+    are; from 1.16.1 it passes on only the ones it knows, and "shortcuts" is not one of them. Before
+    1.17 the session handle in CreateSession's results is a string, later an object path. From 1.21
+    a program outside a sandbox must have declared its application id first."""
+
     @dbus.service.method(GS, in_signature="a{sv}", out_signature="o", sender_keyword="sender")
     def CreateSession(self, options, sender):
-        shortcuts = [(str(s), {str(k): str(v) for k, v in p.items()}) for s, p in options.get("shortcuts", [])]
-        calls.append("CreateSession %s %s" % (options.get("session_handle_token", ""), summary(shortcuts)))
-        path = "%s/session/%s/%s" % (ROOT, sender_part(sender), options["session_handle_token"])
-        sessions[path] = (shortcuts, Session(path))
-        results = {"session_handle": dbus.String(path)}
-        if "--trigger-in-create" in args:
-            results["shortcuts"] = described(shortcuts, True)
-        return answer(sender, options["handle_token"], 0, results)
+        calls.append("CreateSession %s %s" % (options.get("session_handle_token", ""),
+                                              summary(plain(options.get("shortcuts", [])))))
+        if FRONTEND == "1.21" and not registered.get(sender):
+            refuse("An app id is required")
+        path = "%s/session/%s/%s" % (ROOT, sender[1:].replace(".", "_"), options["session_handle_token"])
+        session = Session(path, registered.get(sender, ""))
+        passed = dict(options) if FRONTEND == "1.16.0" else {"session_handle_token": options["session_handle_token"]}
+        code, results = backend.create(session, passed)
+        results = dict(results)
+        results.pop("session_id", None)
+        if code == 0:
+            sessions[path] = session
+            results["session_handle"] = dbus.String(path) if FRONTEND.startswith("1.16") else dbus.ObjectPath(path)
+        else:
+            session.remove_from_connection()
+        answer_path = request_path(sender, options["handle_token"])
+        respond(answer_path, code, results)
+        return dbus.ObjectPath(answer_path)
 
     @dbus.service.method(GS, in_signature="oa(sa{sv})sa{sv}", out_signature="o", sender_keyword="sender")
     def BindShortcuts(self, session, shortcuts, parent_window, options, sender):
-        wanted = [(str(s), {str(k): str(v) for k, v in p.items()}) for s, p in shortcuts]
+        wanted = plain(shortcuts)
         calls.append("BindShortcuts %s" % summary(wanted))
-        sessions[str(session)] = (wanted, sessions[str(session)][1])
-        if bind_mode == "hold":
-            request = Request(bus, "%s/request/%s/%s" % (ROOT, sender_part(sender), options["handle_token"]))
-            held.append((request, wanted))
-            return dbus.ObjectPath(request.__dbus_object_path__)
-        code = {"ok": 0, "empty": 0, "cancel": 1, "fail": 2}[bind_mode]
-        results = {"shortcuts": described(wanted, bind_mode == "ok")} if code == 0 else {}
-        return answer(sender, options["handle_token"], code, results)
+        sessions[str(session)].asked.update({sid: props.get("description", "") for sid, props in wanted})
+        path = request_path(sender, options["handle_token"])
+        request = Request(bus, path)
+
+        def answer(code, results):
+            request.Response(dbus.UInt32(code), dbus.Dictionary(results, signature="sv"))
+            request.remove_from_connection()
+        backend.bind(sessions[str(session)], wanted, answer)
+        return dbus.ObjectPath(path)
+
+    @dbus.service.method(GS, in_signature="oa{sv}", out_signature="o", sender_keyword="sender")
+    def ListShortcuts(self, session, options, sender):
+        calls.append("ListShortcuts")
+        path = request_path(sender, options["handle_token"])
+        code, results = backend.listing(sessions[str(session)])
+        respond(path, code, results)
+        return dbus.ObjectPath(path)
 
     @dbus.service.signal(GS, signature="osta{sv}")
     def Activated(self, session, shortcut, timestamp, options):
@@ -125,15 +292,21 @@ class GlobalShortcuts(Portal):
 
 
 class Registry(Portal):
-    @dbus.service.method("org.freedesktop.host.portal.Registry", in_signature="sa{sv}")
-    def Register(self, app_id, options):
+    """org.freedesktop.host.portal.Registry (1.19 and later): a program outside a sandbox names its
+    application id, before any other portal call, and only one that has a desktop entry."""
+
+    @dbus.service.method("org.freedesktop.host.portal.Registry", in_signature="sa{sv}", sender_keyword="sender")
+    def Register(self, app_id, options, sender):
         calls.append("Register %s" % app_id)
+        entries = KNOBS.get("desktop-entries")
+        if not entries or not os.path.isfile(os.path.join(entries, "%s.desktop" % app_id)):
+            raise dbus.exceptions.DBusException("App info not found for '%s'" % app_id,
+                                                name="org.freedesktop.portal.Error.NotFound")
+        registered[sender] = str(app_id)
 
 
-bases = []
-if "--no-global-shortcuts" not in args:
-    bases.append(GlobalShortcuts)
-if "--registry" in args:
+bases = [GlobalShortcuts] if backend is not None else []
+if FRONTEND in ("1.19", "1.21"):
     bases.append(Registry)
 portal = type("DesktopPortal", tuple(bases) or (Portal,), {})(bus, ROOT)
 
@@ -143,33 +316,35 @@ class Control(dbus.service.Object):
     def Calls(self):
         return calls
 
-    @dbus.service.method("org.lexenta.test.FakePortal", in_signature="sss")
-    def Press(self, session, shortcut, token):
-        if not session:
-            session = next(iter(sessions))
-        portal.Activated(dbus.ObjectPath(session), shortcut, dbus.UInt64(12345),
-                         dbus.Dictionary({"activation_token": token} if token else {}, signature="sv"))
-
     @dbus.service.method("org.lexenta.test.FakePortal", out_signature="as")
     def Sessions(self):
         return list(sessions)
 
-    @dbus.service.method("org.lexenta.test.FakePortal")
-    def Unbind(self):
-        for path, (shortcuts, _) in sessions.items():
-            portal.ShortcutsChanged(dbus.ObjectPath(path), described(shortcuts, False))
+    @dbus.service.method("org.lexenta.test.FakePortal", in_signature="sss")
+    def Press(self, session, shortcut, token):
+        if not session:
+            session = next(iter(sessions))
+        portal.Activated(dbus.ObjectPath(session), shortcut, dbus.UInt64(backend.press_time),
+                         dbus.Dictionary({"activation_token": token} if token else {}, signature="sv"))
+
+    @dbus.service.method("org.lexenta.test.FakePortal", in_signature="s")
+    def Describe(self, trigger):
+        for session in sessions.values():
+            for sid, description in {**session.asked, **{s: d for s, (d, _) in session.shortcuts.items()}}.items():
+                session.shortcuts[sid] = (description, trigger)
+            portal.ShortcutsChanged(dbus.ObjectPath(session.path), session.descriptions())
 
     @dbus.service.method("org.lexenta.test.FakePortal")
     def CloseSessions(self):
-        for path, (_, session) in list(sessions.items()):
+        for session in list(sessions.values()):
             session.Closed(dbus.Dictionary({}, signature="sv"))
         sessions.clear()
 
     @dbus.service.method("org.lexenta.test.FakePortal")
     def Answer(self):
-        for request, wanted in held:
-            request.Response(dbus.UInt32(0), dbus.Dictionary({"shortcuts": described(wanted, True)}, signature="sv"))
-        held.clear()
+        for decided in waiting:
+            decided(True)
+        waiting.clear()
 
     @dbus.service.method("org.lexenta.test.FakePortal")
     def Quit(self):
@@ -178,8 +353,7 @@ class Control(dbus.service.Object):
 
 Control(bus, "/control")
 
-kglobalaccel = next((a.split("=", 1)[1] for a in args if a.startswith("--kglobalaccel=")), None)
-if kglobalaccel:
+if KGLOBALACCEL:
     class Component(dbus.service.Object):
         def __init__(self, name):
             super().__init__(bus, "/component/" + name.replace(".", "_"))
@@ -189,11 +363,11 @@ if kglobalaccel:
         def allShortcutInfos(self):
             calls.append("allShortcutInfos")
             infos = []
-            for path, (shortcuts, _) in sessions.items():
-                for sid, props in shortcuts:
+            for session in sessions.values():
+                for sid, (description, _) in session.shortcuts.items():
                     key = [0x06000044]  # Ctrl+Shift+D as Qt writes it; [0] is kglobalaccel's "none"
-                    infos.append((sid, props.get("description", ""), self.name, self.name, "default", "Default Context",
-                                  dbus.Array(key if kglobalaccel == "granted" else [0], signature="i"),
+                    infos.append((sid, description, self.name, self.name, "default", "Default Context",
+                                  dbus.Array(key if KGLOBALACCEL == "granted" else [0], signature="i"),
                                   dbus.Array(key, signature="i")))
             return dbus.Array(infos, signature="(ssssssaiai)")
 

@@ -5,12 +5,14 @@ Everything is mounted in the test's private mount namespace (fault_injection.
 run_in_private_mount_namespace), so nothing is left mounted when the test ends, however it ends.
 The downloaded packages are kept in a cache folder between runs; the root itself is made anew."""
 
+import contextlib
 import os
 import pathlib
 import re
 import shlex
 import shutil
 import subprocess
+import sys
 
 from harness.program import Lexenta
 
@@ -36,6 +38,12 @@ def machine_sources(suite):
     return [path for path in candidates if path.is_file() and naming.search(path.read_text(errors="replace"))]
 
 
+def run_as_root():
+    """Runs this test file again through sudo when it does not run as root."""
+    if os.geteuid() != 0:
+        os.execvp("sudo", ["sudo", "--non-interactive", "--preserve-env", "--", sys.executable, *sys.argv])
+
+
 def remove_tree(path):
     """rm -rf that stays on its own filesystem: a mount left inside is not followed."""
     subprocess.run(["rm", "-rf", "--one-file-system", str(path)], check=True)
@@ -46,12 +54,14 @@ def log_tail(path, lines=25):
 
 
 class DebianRoot:
-    """The root in work/root; packages downloaded for it are kept in work/apt-cache."""
+    """The root in work/<name>; packages downloaded for it are kept in work/apt-cache, which every
+    root made in work shares (one at a time: apt locks the folder while it downloads)."""
 
-    def __init__(self, work):
+    def __init__(self, work, name="root"):
         self.work = pathlib.Path(work)
-        self.path = self.work / "root"
+        self.path = self.work / name
         self.cache = self.work / "apt-cache"
+        self.log = self.work / f"{name}-apt.log"
         self.uid = self.gid = None
 
     def inside(self, path):
@@ -65,14 +75,14 @@ class DebianRoot:
     def build(self):
         """A minimal root: Debian's essential packages and apt, nothing else."""
         remove_tree(self.path)
-        (self.work / "apt.log").unlink(missing_ok=True)
+        self.log.unlink(missing_ok=True)
         base_cache = self.cache / "base"
         base_cache.mkdir(parents=True, exist_ok=True)
         suite = debian_suite()
         sources = machine_sources(suite)
         if not sources:
             raise AssertionError(f"the Debian root cannot be built: no apt source of this machine names {suite}")
-        log = self.work / "mmdebstrap.log"
+        log = self.work / f"{self.path.name}-mmdebstrap.log"
         argv = ["mmdebstrap", "--variant=apt", "--mode=root",
                 # The packages it downloads stay for the next run, and so do the package lists for apt.
                 "--skip=essential/unlink,cleanup/apt/lists",
@@ -111,17 +121,23 @@ class DebianRoot:
                                  f"the end of {log}:\n{log_tail(log)}")
         return completed
 
-    def apt_get(self, *arguments):
-        """apt-get in the root, its output in work/apt.log; the packages it downloads are kept."""
+    @contextlib.contextmanager
+    def package_cache(self):
+        """While it lasts, the packages apt downloads in the root land in work/apt-cache and stay."""
         install_cache = self.cache / "install"
         install_cache.mkdir(parents=True, exist_ok=True)
         archives = self.inside("/var/cache/apt/archives")
         subprocess.run(["mount", "--bind", str(install_cache), str(archives)], check=True)
         try:
-            env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8", "DEBIAN_FRONTEND": "noninteractive"}
-            return self.run("apt-get", "--yes", "--quiet", *arguments, env=env, log=self.work / "apt.log")
+            yield
         finally:
             subprocess.run(["umount", str(archives)], check=True)
+
+    def apt_get(self, *arguments):
+        """apt-get in the root, its output in work/<name>-apt.log; the packages it downloads are kept."""
+        with self.package_cache():
+            env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8", "DEBIAN_FRONTEND": "noninteractive"}
+            return self.run("apt-get", "--yes", "--quiet", *arguments, env=env, log=self.log)
 
     def install(self, package):
         """Installs the .deb the way a user does, with apt resolving what it needs from the archive."""

@@ -1,8 +1,9 @@
 """The package on a clean Debian: a minimal root from this machine's own apt sources, the package
 installed there with apt, and the installed program started there by an ordinary user with a fresh
 home, on the test's private desktop: the window shows, the About box reads the packaged version,
-Exit saves in the user's configuration folder, the autostart entry starts the same program, and
-removing the package leaves the user's settings where they are.
+Exit saves in the user's configuration folder, the autostart entry starts the same program, a
+removal leaves that entry to be skipped, and removing the package leaves the user's settings where
+they are.
 
 Needs root (for mmdebstrap and chroot); run as another user it asks sudo, without a password prompt."""
 
@@ -10,11 +11,10 @@ import os
 import pathlib
 import re
 import subprocess
-import sys
 
 import lexenta_e2e
 from fault_injection import run_in_private_mount_namespace
-from installed_root import PROGRAM, DebianRoot, InstalledLexenta, exec_line
+from installed_root import PROGRAM, DebianRoot, InstalledLexenta, exec_line, run_as_root
 from lexenta_e2e import E2ETestCase
 from main_window import DICTIONARIES, MENU_EXIT, bring_to_focus, click_button, version_line_difference
 
@@ -104,16 +104,16 @@ class CleanInstallTest(E2ETestCase):
         self.assertEqual(started.wait_exit(), 0)
         saved = app.ini_path.read_bytes()
 
+        # A removal keeps the autostart entry, a configuration file, whose TryExec then names a
+        # program that is gone, so that desktops skip it at login.
+        self.root.apt_get("remove", "lexenta")
+        self.assertTrue(autostart_entry.exists())
+        self.assertFalse(self.root.inside(desktop_key(autostart_entry, "TryExec")).exists())
         # Removing the package, even with its configuration, is no business of the user's files.
         self.root.apt_get("purge", "lexenta")
         self.assertFalse(self.root.inside(PROGRAM).exists())
         self.assertFalse(autostart_entry.exists())
         self.assertEqual(app.ini_path.read_bytes(), saved)
-
-
-def run_as_root():
-    if os.geteuid() != 0:
-        os.execvp("sudo", ["sudo", "--non-interactive", "--preserve-env", "--", sys.executable, *sys.argv])
 
 
 if __name__ == "__main__":

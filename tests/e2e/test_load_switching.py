@@ -1,5 +1,7 @@
-"""A thousand dictionary switches in a row: every click still navigates, and the memory of the
-program and its web engine helpers comes back to where it was."""
+"""A thousand dictionary switches in a row: after each burst of clicks the window shows the last
+click's page, the pages it asked for came in the order of the clicks, and the memory of the program
+and its web engine helpers comes back to where it was. A click that the next one overtakes before
+its page was asked for is no lost click: a click only starts a load, and the user sees the last."""
 
 import sys
 
@@ -13,6 +15,12 @@ SWITCHES = 1000
 BATCH = 50
 
 
+def in_order_of(asked, clicked):
+    """Whether asked is clicked with some clicks left out: no page came after a later click's."""
+    remaining = iter(clicked)
+    return all(page in remaining for page in asked)
+
+
 class DictionarySwitchingLoadTest(E2ETestCase):
     def dictionary_pages_asked(self, since):
         """The dictionary pages requested since the mark, in order, as (host, path)."""
@@ -20,8 +28,8 @@ class DictionarySwitchingLoadTest(E2ETestCase):
         return [(r.host, r.path) for r in self.server.requests()[since:] if (r.host, r.path) in pages]
 
     def switch(self, app, window, count, start):
-        """Click count dictionary buttons in turn, a batch per xdotool run. Every click must reach
-        the server, in the order of the clicks. Returns the row shown last."""
+        """Click count dictionary buttons in turn, a batch per xdotool run; after each batch the
+        last click's page is asked for and shown. Returns the row shown last."""
         client = app.client_geometry(window)
         row = start
         mark = self.server.mark()
@@ -34,10 +42,13 @@ class DictionarySwitchingLoadTest(E2ETestCase):
                 clicked.append((host, path))
                 x = client.x + BUTTON_X[button] + 13
                 steps += ["mousemove", str(x), str(client.y + PANEL_TOP + 14), "click", "1", "sleep", "0.02"]
+            batch = self.server.mark()
             app.tool("xdotool", *steps, timeout=60)
-            app.wait(lambda: len(self.dictionary_pages_asked(mark)) >= len(clicked), 20,
-                     f"a page request for each of {len(clicked)} clicks")
-        self.assertEqual(self.dictionary_pages_asked(mark), clicked)
+            app.wait(lambda: self.dictionary_pages_asked(batch)[-1:] == clicked[-1:], 20,
+                     f"the page of click {len(clicked)}, the batch's last, to be asked for")
+            wait_for_page_colour(app, window, clicked[-1][0])
+        asked = self.dictionary_pages_asked(mark)
+        self.assertTrue(in_order_of(asked, clicked), "a page was asked for after a later click's")
         return row
 
     def test_a_thousand_switches_keep_the_program_responsive_and_its_memory_level(self):

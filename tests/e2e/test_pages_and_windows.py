@@ -79,16 +79,31 @@ class TranslationWindowTest(E2ETestCase):
         app.key("Return")
         self.server.wait_for_url(TRANSLATE_HOST, "/", after=mark, q="kept")
 
-    def test_its_page_and_the_dictionarys_share_one_renderer_process(self):
+    def test_its_page_and_the_dictionarys_share_one_renderer_process_whatever_engine_flags_the_user_set(self):
         # The program's own switches reach the web engine: pages of two different sites, each
-        # painted, and a single renderer process for both.
-        app = self.start_lexenta("[Dic]\nLastDic=2\n")
-        main = app.wait_for_window()
-        wait_for_page_colour(app, main, "endic.naver.com")
-        click_button(app, main, "translate")
-        translation = app.wait_for_window("Google Translate")
-        wait_for_page_colour(app, translation, TRANSLATE_HOST)
-        self.assertEqual(len(app.web_renderers()), 1, [r.command_line for r in app.web_renderers()])
+        # painted, a single renderer process for both, and a single zygote. Flags the user gives
+        # the engine (which then must name the stub's proxy too) are in effect beside them.
+        cases = {
+            "no flags of the user's": (None, None),
+            "flags of the user's": (f"--proxy-server={self.server.proxy_url} --lang=ko", "--lang=ko"),
+        }
+        for name, (flags, seen_in_renderer) in cases.items():
+            with self.subTest(name):
+                app = self.start_lexenta("[Dic]\nLastDic=2\n", extra_env={"QTWEBENGINE_CHROMIUM_FLAGS": flags})
+                try:
+                    main = app.wait_for_window()
+                    wait_for_page_colour(app, main, "endic.naver.com")
+                    click_button(app, main, "translate")
+                    translation = app.wait_for_window("Google Translate")
+                    wait_for_page_colour(app, translation, TRANSLATE_HOST)
+                    renderers = app.web_renderers()
+                    self.assertEqual(len(renderers), 1, [r.command_line for r in renderers])
+                    zygotes = [h for h in app.web_engine_helpers() if "--type=zygote" in h.command_line]
+                    self.assertEqual(len(zygotes), 1, [z.command_line for z in zygotes])
+                    if seen_in_renderer:
+                        self.assertIn(seen_in_renderer, renderers[0].command_line)
+                finally:
+                    app.close()
 
     def test_choosing_it_while_visible_brings_it_to_the_front(self):
         app = self.start_lexenta()

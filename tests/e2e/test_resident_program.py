@@ -1,19 +1,53 @@
 """Lexenta as a resident program: where it starts, the buttons, the tray, the hotkey and Exit."""
 
 import configparser
+import os
+import pathlib
+import shlex
+import subprocess
 import urllib.parse
 
 import lexenta_e2e
-from lexenta_e2e import E2ETestCase
-from main_window import (CLIENT_SIZE, DICTIONARIES, MENU_EXIT, MENU_MAIN, TRANSLATE_HOST, click_button,
+from harness.program import Lexenta, home_environment
+from harness.session_bus import SessionBus, exe_of, read_service_file
+from lexenta_e2e import E2ETestCase, host_colour
+from main_window import (CLIENT_SIZE, DICTIONARIES, MENU_EXIT, MENU_MAIN, PAGE_PROBE, TRANSLATE_HOST, click_button,
                          close_with_window_manager, wait_for_page_colour)
 
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
+README = pathlib.Path(__file__).resolve().parents[2] / "README.md"
+
+
+def readme_activate_command():
+    """The command the README tells users to bind to a key, in a block of its own."""
+    lines = [line.strip() for line in README.read_text(encoding="utf-8").splitlines()
+             if line.startswith("    gdbus call ")]
+    if len(lines) != 1:
+        raise AssertionError(f"the README should give one gdbus command, not {lines}")
+    return shlex.split(lines[0])
 
 
 def raw_query(request):
     """The query exactly as sent, with percent-escapes undone ('|' may travel as %7C)."""
     return urllib.parse.unquote(request.parts.query)
+
+
+def files_open_under(app, folder):
+    """The files under folder that the program or any of its helpers holds open."""
+    found = set()
+    for pid in [app.pid, *(child.pid for child in app.child_processes())]:
+        try:
+            entries = os.listdir(f"/proc/{pid}/fd")
+        except OSError:
+            continue
+        for entry in entries:
+            try:
+                target = pathlib.Path(os.readlink(f"/proc/{pid}/fd/{entry}"))
+            except OSError:
+                continue
+            if target.is_relative_to(folder):
+                found.add(target)
+    return found
 
 
 def read_settings(app):
@@ -157,6 +191,56 @@ class TrayAndHotkeyTest(E2ETestCase):
         close_with_window_manager(first, first_window)
         first.key("ctrl+shift+d")
         first.wait_viewable(first_window)
+
+    def test_a_second_copy_of_the_same_user_keeps_out_of_the_first_copys_web_profile(self):
+        first, first_window = self.start_shown()
+        # The cookie database is open once a page has been asked for.
+        profile = first.folder / "home/.local/share/Lexenta"
+        first.wait(lambda: files_open_under(first, profile), 20, "the first copy to open its web profile")
+        second = self.start_lexenta(ini_text="[FormPos]\nLeft=500\nTop=300\n",
+                                    extra_env=home_environment(first.folder / "home", first.folder / "runtime"))
+        second_window = second.wait_for_window()
+        wait_for_page_colour(second, second_window, DICTIONARIES[0][1])
+        self.assertEqual(files_open_under(second, profile), set(),
+                         "two writers on one cookie database would corrupt it")
+        second.choose_tray_menu_entry(MENU_EXIT)
+        self.assertEqual(second.wait_exit(), 0)
+        mark = self.server.mark()
+        click_button(first, first_window, "naver")
+        self.server.wait_for_url(DICTIONARIES[2][1], DICTIONARIES[2][2], after=mark)
+        wait_for_page_colour(first, first_window, DICTIONARIES[2][1])
+
+
+class SessionBusActivationTest(E2ETestCase):
+    def test_the_readmes_command_starts_the_program_that_does_not_run_and_shows_its_window(self):
+        # The service file the package installs: its name, and the program it starts.
+        service = read_service_file(os.environ["LEXENTA_DBUS_SERVICE_FILE"])
+        self.assertEqual(service, {"Name": os.environ["LEXENTA_APP_ID"], "Exec": os.environ["LEXENTA_INSTALLED_PROGRAM"]})
+        # The same service on a bus of the test's own, for a copy of the built program.
+        app = Lexenta(self.desktop, self.server)
+        self.addCleanup(lambda: app.close(keep_files=self._failed))
+        bus = self.enterContext(SessionBus(app.folder / "bus", app.env, self.artefacts))
+        bus.add_service(service["Name"], app.command())
+        command = readme_activate_command()
+
+        def bound_key_pressed():
+            called = subprocess.run(command, env=bus.env, capture_output=True, text=True, timeout=60)
+            self.assertEqual(called.returncode, 0, called.stderr)
+
+        # Nothing runs yet, so the bus starts the program, which shows its window on the page it
+        # starts on. It is not the harness's child: the desktop's own queries find it.
+        bound_key_pressed()
+        x11 = self.desktop.x11
+        window = x11.wait(lambda: x11.search("--all", "--onlyvisible", "--name", "^Lexenta$"), 30,
+                          "the window of the program the bus started")[0]
+        pid = x11.pid_of(window)
+        self.assertEqual(exe_of(pid), app.program)
+        x11.wait(lambda: self.desktop.pixel_colour_in(window, *PAGE_PROBE) == host_colour(DICTIONARIES[0][1]), 20,
+                 "its page to be painted")
+        close_with_window_manager(x11, window)
+        bound_key_pressed()
+        x11.wait_viewable(window)
+        self.assertEqual(x11.pid_of(window), pid, "the running program answers; no second one starts")
 
 
 class WithoutTrayTest(E2ETestCase):

@@ -170,6 +170,47 @@ class UnreachableTest(ResidentTestCase):
             self.assertEqual(app.wait_exit(), 0)
 
 
+class TrayWithoutHotkeyTest(ResidentTestCase):
+    portal = PORTAL_WITHOUT_SHORTCUTS
+
+    def test_close_hides_and_the_tray_brings_the_window_back(self):
+        app = self.start_resident()
+        item = app.wait_for_tray_item()
+        app.close_window()
+        self.assertTrue(app.is_running(), "the tray icon can bring the window back")
+        app.key("ctrl+shift+d")
+        # Lexenta answers the menu's question after anything the key could have made it do.
+        item.menu_entries()
+        self.assertIsNone(app.shown_window(), "the desktop gave the program no hotkey")
+        item.click("Main Window")
+        app.wait_active()
+
+
+class KeyTakenElsewhereTest(ResidentTestCase):
+    one_session_per_test = False
+
+    def test_with_the_key_held_by_another_portal_client_the_close_follows_the_tray(self):
+        for tray in (True, False):
+            with self.subTest(tray=tray), self.session(portal=PORTAL_WITH_SHORTCUTS, tray=tray) as desktop:
+                pressed = desktop.bind_shortcut_elsewhere("CTRL+SHIFT+D")
+                app = self.start_resident("[FormPos]\nLeft=210\nTop=140\n[Dic]\nLastDic=2\n")
+                # The portal still describes the key to Lexenta; only kglobalaccel knows better.
+                desktop.wait(lambda: desktop.active_keys("lexenta", "LexentaKey") == [0], 30,
+                             "kglobalaccel to keep Lexenta's key for the other program")
+                if not tray:
+                    app.close_window()
+                    self.assertEqual(app.wait_exit(), 0, "without the tray nothing could bring the window back")
+                    self.assertEqual(saved_place_and_dictionary(app), ("210", "140", "2"))
+                    continue
+                item = app.wait_for_tray_item()
+                app.close_window()
+                self.assertTrue(app.is_running(), "the tray icon can bring the window back")
+                app.key("ctrl+shift+d")
+                desktop.wait(lambda: desktop.pump() or pressed, 10, "the other program's press")
+                item.menu_entries()
+                self.assertIsNone(app.shown_window(), "the key is the other program's")
+
+
 class NativeWaylandTest(ResidentTestCase):
     def test_starts_shows_hides_and_exits_leaving_the_saved_place_as_it_was(self):
         app = self.start_resident(ON_NAVER, extra_env=NATIVE_WAYLAND)

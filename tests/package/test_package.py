@@ -84,7 +84,14 @@ class PackageTest(unittest.TestCase):
                 self.assertEqual((checked.returncode, checked.stdout + checked.stderr), (0, ""))
                 entry = desktop_entry(entry_file)
                 self.assertEqual(entry["Exec"], "/usr/bin/lexenta")
+                # The autostart entry is a conffile, kept after a removal: desktops skip an entry
+                # whose TryExec program is gone, instead of failing to start it at every login.
+                self.assertEqual(entry.get("TryExec"), "/usr/bin/lexenta")
                 self.assertEqual(entry["Icon"], APP_ID)
+
+    def test_session_bus_service_starts_the_packaged_program_for_the_application_id(self):
+        service = desktop_entry(self.tree / "usr/share/dbus-1/services" / f"{APP_ID}.service")
+        self.assertEqual(service, {"Name": APP_ID, "Exec": "/usr/bin/lexenta"})
 
     def test_metainfo_passes_appstreamcli_and_names_this_release(self):
         checked = run("appstreamcli", "validate-tree", "--no-net", str(self.tree))

@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -74,15 +74,28 @@ struct KeptIdentity {
 
 // Root saving someone else's file hands the new one back to its owner and group. Anybody else can
 // give a file at most to a group of their own; what they cannot keep becomes theirs, as with any
-// program that saves by renaming.
-void KeepOwner(int fd, const KeptIdentity& kept)
+// program that saves by renaming. Returns the permission bits the new file takes: the group's
+// were granted to the old group, not to the one the file falls to.
+mode_t KeepOwner(int fd, const KeptIdentity& kept)
 {
-    if (::fchown(fd, kept.owner, kept.group) != 0)
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), kept.group));
+    if (::fchown(fd, kept.owner, kept.group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), kept.group) == 0)
+        return kept.mode;
+    return kept.mode & ~static_cast<mode_t>(S_IRWXG);
 }
 
-// A new file beside `target`, with the target's owner and permission bits, or the usual ones for a
-// new file.
+// Held by the save that writes the file, until its rename: the system lets go of it when the
+// process ends, however it ends.
+bool HoldWhileWriting(int fd)
+{
+    int held;
+    do {
+        held = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (held != 0 && errno == EINTR);
+    return held == 0;
+}
+
+// A new file beside `target`, held for this save, with the target's owner and permission bits, or
+// the usual ones for a new file.
 std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, std::optional<KeptIdentity> kept)
 {
     static std::atomic<unsigned> counter{0};
@@ -97,12 +110,18 @@ std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, s
             continue;
         if (temporary.fd < 0)
             return std::nullopt;
+        if (!HoldWhileWriting(temporary.fd)) {
+            // Another save's clean-up took it for abandoned between its making and its lock, and
+            // removes it: a name of its own is the way on.
+            ::close(temporary.fd);
+            continue;
+        }
         if (kept) {
-            KeepOwner(temporary.fd, *kept);
+            const mode_t granted = KeepOwner(temporary.fd, *kept);
             // After the change of owner, which clears the set-id bits.
-            if (::fchmod(temporary.fd, kept->mode) != 0) {
-                ::close(temporary.fd);
+            if (::fchmod(temporary.fd, granted) != 0) {
                 ::unlink(temporary.path.c_str());
+                ::close(temporary.fd);
                 return std::nullopt;
             }
         }
@@ -122,21 +141,26 @@ void FlushFolder(const std::filesystem::path& folder)
     ::close(fd);
 }
 
-// A save killed before its rename leaves its temporary file behind, named after the process that
-// wrote it. Once that process is gone, nobody will finish it.
+// A save killed before its rename leaves its temporary file behind. No save holds it any more, so
+// nobody will finish it. A process number would not tell: the writer may run in another PID
+// namespace that shares the folder.
 void RemoveAbandonedTemporaries(const std::filesystem::path& target)
 {
     const std::string prefix = TemporaryPrefix(target);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0)
+        if (entry.path().filename().string().rfind(prefix, 0) != 0)
             continue;
-        const std::string owner = name.substr(prefix.size(), name.find('-', prefix.size()) - prefix.size());
-        if (owner.empty() || owner.find_first_not_of("0123456789") != std::string::npos || owner.size() > 9)
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
             continue;
-        if (::kill(static_cast<pid_t>(std::stol(owner)), 0) != 0 && errno == ESRCH)
+        struct stat held {};
+        struct stat named {};
+        // Still the file that was locked when it goes: the name may have been reused meanwhile.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            ::lstat(entry.path().c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             ::unlink(entry.path().c_str());
+        ::close(fd);
     }
 }
 
@@ -161,12 +185,15 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
     auto temporary = CreateBeside(*target, kept);
     if (!temporary)
         return false;
+    // Held until the rename, so that no other save's clean-up takes it for abandoned.
     const bool flushed = WriteAll(temporary->fd, bytes) && ::fsync(temporary->fd) == 0;
-    const bool closed = ::close(temporary->fd) == 0;
-    if (!flushed || !closed || ::rename(temporary->path.c_str(), target->c_str()) != 0) {
+    if (!flushed || ::rename(temporary->path.c_str(), target->c_str()) != 0) {
         ::unlink(temporary->path.c_str());
+        ::close(temporary->fd);
         return false;
     }
+    if (::close(temporary->fd) != 0)
+        return false;
     const std::filesystem::path folder = target->parent_path().empty() ? std::filesystem::path(".") : target->parent_path();
     FlushFolder(folder);
     RemoveAbandonedTemporaries(folder / target->filename());

@@ -8,7 +8,12 @@ ApplicationAdaptor::ApplicationAdaptor(ApplicationService* service) : QDBusAbstr
 
 void ApplicationAdaptor::Activate(const QVariantMap& platform_data)
 {
-    emit service_->ActivateRequested(platform_data.value(QStringLiteral("activation-token")).toString());
+    // Some launchers send the token under the name of the older startup notification only; those
+    // built on GLib send the same token under both.
+    QString token = platform_data.value(QStringLiteral("activation-token")).toString();
+    if (token.isEmpty())
+        token = platform_data.value(QStringLiteral("desktop-startup-id")).toString();
+    emit service_->ActivateRequested(token);
 }
 
 void ApplicationAdaptor::Open(const QStringList&, const QVariantMap&) {}

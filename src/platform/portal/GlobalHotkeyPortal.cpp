@@ -26,6 +26,11 @@ constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
 constexpr uint kAlreadyOwner = 4;
 
+// Desktops answer a binding each in their own way, so no answer is taken at its word: a key works
+// once there is evidence of it. Evidence is a trigger the desktop describes for our shortcut (in an
+// answer, in ShortcutsChanged, in ListShortcuts) or a press it delivers. An answer without evidence
+// leaves the program without a hotkey for now: the desktop may still bind the key (the user does
+// so in the compositor's configuration on some), and then its first press says so.
 class GlobalHotkeyPortal final : public GlobalHotkey {
     Q_OBJECT
 public:
@@ -67,7 +72,8 @@ public:
             return false;
         id_ = id;
         wanted_ = true;
-        Claim();
+        askedInVain_ = false;
+        Attempt();
         return true;
     }
 
@@ -77,12 +83,13 @@ public:
             return;
         wanted_ = false;
         ++generation_;
+        attempting_ = false;
         CloseSession();
         ReleaseClaim();
-        SetBoundTrigger({});
+        SetKeyed(false);
     }
 
-    bool Available() const override { return !boundTrigger_.isEmpty(); }
+    bool Available() const override { return keyed_; }
 
 private slots:
     void OnActivated(const QDBusMessage& message)
@@ -90,9 +97,13 @@ private slots:
         const QVariantList arguments = message.arguments();
         if (arguments.size() < 4 || !IsOurs(arguments[0], arguments[1]))
             return;
-        const auto timestamp = static_cast<quint32>(arguments[2].toULongLong());
+        // The timestamp is the compositor's clock (in seconds on some desktops), not the X
+        // server's: no proof of a user action to an X window manager.
         const QString token = qdbus_cast<QVariantMap>(arguments[3]).value(QStringLiteral("activation_token")).toString();
-        emit HotKeyPressed(id_, timestamp, token);
+        ++evidence_;
+        askedInVain_ = false;
+        SetKeyed(true);
+        emit HotKeyPressed(id_, 0, token);
     }
 
     void OnShortcutsChanged(const QDBusMessage& message)
@@ -100,13 +111,20 @@ private slots:
         const QVariantList arguments = message.arguments();
         if (arguments.size() < 2 || session_.isEmpty() || arguments[0].value<QDBusObjectPath>().path() != session_)
             return;
-        SetBoundTrigger(portal::TriggerOf(portal::ShortcutsFrom(arguments[1]), shortcutId_));
+        const QString trigger = portal::TriggerOf(portal::ShortcutsFrom(arguments[1]), shortcutId_);
+        if (!trigger.isEmpty()) {
+            Confirm([] {});
+        } else if (described_) {
+            // A desktop that describes its keys took ours off; one that never does says nothing here.
+            ++evidence_;
+            SetKeyed(false);
+        }
     }
 
     void OnSessionClosed()
     {
         DropSession();
-        SetBoundTrigger({});
+        SetKeyed(false);
     }
 
 private:
@@ -122,6 +140,28 @@ private:
                shortcut.toString() == shortcutId_;
     }
 
+    // One try from the claim to a session with what the desktop says of the key; a portal that
+    // appears or comes back later is tried again (PortalOwnerChanged).
+    void Attempt()
+    {
+        if (!wanted_ || attempting_ || !session_.isEmpty())
+            return;
+        attempting_ = true;
+        const quint64 generation = ++generation_;
+        if (claimed_)
+            DeclareApplication(generation);
+        else
+            Claim(generation);
+    }
+
+    // The attempt ends; without a session nothing can hold the key, so another copy may claim it.
+    void AttemptEnded()
+    {
+        attempting_ = false;
+        if (session_.isEmpty())
+            ReleaseClaim();
+    }
+
     // The desktop gives the key to whoever asks first under our session name, and would deliver it
     // to every copy of the program that asks under it: a name on the bus decides which copy that
     // is, as the first grab does on X11.
@@ -130,9 +170,8 @@ private:
         return appId_ + u'.' + shortcutId_;
     }
 
-    void Claim()
+    void Claim(quint64 generation)
     {
-        const quint64 generation = generation_;
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
@@ -141,8 +180,10 @@ private:
             if (generation != generation_)
                 return;
             const uint answer = reply.arguments().value(0).toUInt();
-            if (reply.type() != QDBusMessage::ReplyMessage || (answer != kPrimaryOwner && answer != kAlreadyOwner))
-                return;  // Another copy has the key; this one runs without.
+            if (reply.type() != QDBusMessage::ReplyMessage || (answer != kPrimaryOwner && answer != kAlreadyOwner)) {
+                attempting_ = false;  // Another copy has the key; this one runs without.
+                return;
+            }
             claimed_ = true;
             DeclareApplication(generation);
         });
@@ -161,7 +202,8 @@ private:
     }
 
     // Portals from 1.19 on name a program outside a sandbox only by what it declares before its
-    // first other call; older ones do not know the call, which changes nothing for them.
+    // first other call, and from 1.21 serve it only then; older ones do not know the call, which
+    // changes nothing for them.
     void DeclareApplication(quint64 generation)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
@@ -174,7 +216,7 @@ private:
             // No portal at all: nothing to create a session with.
             if (reply.type() == QDBusMessage::ErrorMessage &&
                 reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")) {
-                GiveUp();
+                AttemptEnded();
                 return;
             }
             CreateSession(generation);
@@ -189,7 +231,8 @@ private:
     }
 
     // Sends `method` of the portal with `arguments`, then `options` with a fresh request token,
-    // and hands a successful answer to `answered`; a refusal or a failure ends the attempt.
+    // and hands its answer to `answered`, whatever its code: a failed call counts as Failed, with
+    // no results.
     template <typename Answered>
     void Ask(const char* method, QVariantList arguments, QVariantMap options, quint64 generation, Answered answered)
     {
@@ -202,33 +245,39 @@ private:
         auto* request = new PortalRequest(bus_, token, call, this);
         connect(request, &PortalRequest::Answered, this,
                 [this, generation, answered](uint code, const QVariantMap& results) {
-                    if (generation != generation_)
-                        return;
-                    if (code != PortalRequest::Success) {
-                        GiveUp();
-                        return;
-                    }
-                    answered(results);
+                    if (generation == generation_)
+                        answered(code, results);
                 });
+    }
+
+    QString TriggerIn(const QVariantMap& results) const
+    {
+        return portal::TriggerOf(portal::ShortcutsFrom(results.value(QStringLiteral("shortcuts"))), shortcutId_);
     }
 
     void CreateSession(quint64 generation)
     {
-        // Plasma 5.27 binds the shortcuts named here, and nothing in BindShortcuts.
+        // Plasma 5.27 behind a portal before 1.16.1 binds the shortcuts named here, and nothing in
+        // BindShortcuts.
         const QVariantMap options{{QStringLiteral("session_handle_token"), QLatin1String(kSessionToken)},
                                   {QStringLiteral("shortcuts"), QVariant::fromValue(WantedShortcuts())}};
-        Ask("CreateSession", {}, options, generation, [this, generation](const QVariantMap& results) {
+        Ask("CreateSession", {}, options, generation, [this, generation](uint code, const QVariantMap& results) {
             const QVariant handle = results.value(QStringLiteral("session_handle"));
             // The object path arrives as a string from portals before 1.17.
             const QString session = handle.canConvert<QDBusObjectPath>() && !handle.value<QDBusObjectPath>().path().isEmpty()
                                         ? handle.value<QDBusObjectPath>().path()
                                         : handle.toString();
-            if (session.isEmpty()) {
-                GiveUp();
+            if (code != PortalRequest::Success || session.isEmpty()) {
+                AttemptEnded();
                 return;
             }
             UseSession(session);
-            Bind(generation);
+            // Bound already: asking again would only open the desktop's shortcut settings there.
+            const QString trigger = TriggerIn(results);
+            if (!trigger.isEmpty())
+                Confirm([this] { AttemptEnded(); });
+            else
+                Bind(generation);
         });
     }
 
@@ -236,30 +285,56 @@ private:
     {
         const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_)),
                                      QVariant::fromValue(WantedShortcuts()), QString()};
-        Ask("BindShortcuts", arguments, {}, generation, [this, generation](const QVariantMap& results) {
-            const QString trigger =
-                portal::TriggerOf(portal::ShortcutsFrom(results.value(QStringLiteral("shortcuts"))), shortcutId_);
-            if (trigger.isEmpty()) {
-                SetBoundTrigger({});
-                return;
-            }
-            // Plasma names a portal client's keys after the id it declared and the session's name.
-            const QString component = (declared_ ? appId_ : QString()) + QLatin1String(kSessionToken);
-            portal::AskKGlobalAccelWhetherBound(bus_, component, shortcutId_, this,
-                                                [this, generation, trigger](std::optional<bool> bound) {
-                                                    if (generation == generation_)
-                                                        SetBoundTrigger(bound.value_or(true) ? trigger : QString());
-                                                });
+        // The code alone decides nothing: GNOME 48.0 leaves it unset on success, and reports a
+        // refusal as a failure. A session that may hold the user's key stays open whatever it says.
+        Ask("BindShortcuts", arguments, {}, generation, [this, generation](uint, const QVariantMap& results) {
+            const QString trigger = TriggerIn(results);
+            if (!trigger.isEmpty())
+                Confirm([this] { AttemptEnded(); });
+            else if (keyed_)
+                AttemptEnded();
+            else
+                List(generation);
         });
     }
 
-    // Refused, or no portal to ask: the program runs without the key and keeps nothing of the
-    // attempt, neither a half-made binding at the desktop nor the claim another copy could use.
-    void GiveUp()
+    // What the desktop says it bound, for desktops that answer a binding with nothing (Plasma 6).
+    void List(quint64 generation)
     {
-        CloseSession();
-        ReleaseClaim();
-        SetBoundTrigger({});
+        const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_))};
+        Ask("ListShortcuts", arguments, {}, generation, [this](uint, const QVariantMap& results) {
+            const QString trigger = TriggerIn(results);
+            if (!trigger.isEmpty()) {
+                Confirm([this] { AttemptEnded(); });
+                return;
+            }
+            // Asking again would show a desktop's dialog again (GNOME's).
+            askedInVain_ = !keyed_;
+            AttemptEnded();
+        });
+    }
+
+    // A trigger the desktop described is evidence, unless Plasma's kglobalaccel, where it runs,
+    // knows that the key went to another program: Plasma 5.27's portal describes the key it was
+    // asked for either way.
+    template <typename Then>
+    void Confirm(Then then)
+    {
+        described_ = true;
+        const quint64 evidence = ++evidence_;
+        const quint64 generation = generation_;
+        // Plasma names a portal client's keys after the id it declared and the session's name.
+        const QString component = (declared_ ? appId_ : QString()) + QLatin1String(kSessionToken);
+        portal::AskKGlobalAccelWhetherBound(bus_, component, shortcutId_, this,
+                                            [this, evidence, generation, then](std::optional<bool> bound) {
+                                                if (generation != generation_)
+                                                    return;
+                                                if (evidence == evidence_) {
+                                                    SetKeyed(bound.value_or(true));
+                                                    askedInVain_ = !keyed_;
+                                                }
+                                                then();
+                                            });
     }
 
     void UseSession(const QString& session)
@@ -276,6 +351,8 @@ private:
         bus_.disconnect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
                         QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
         session_.clear();
+        described_ = false;
+        ++evidence_;
     }
 
     void CloseSession()
@@ -290,27 +367,27 @@ private:
     void PortalOwnerChanged(const QString& oldOwner, const QString& newOwner)
     {
         if (!oldOwner.isEmpty()) {
-            // Its sessions went with it.
+            // Its sessions went with it, and so did any answer still to come.
             DropSession();
-            SetBoundTrigger({});
-            if (claimed_) {
+            SetKeyed(false);
+            if (attempting_) {
                 ++generation_;
-                portalLost_ = true;
+                attempting_ = false;
             }
         }
-        // A portal started for our first call is no return; one that comes back after a loss is.
-        if (!newOwner.isEmpty() && wanted_ && claimed_ && portalLost_) {
-            portalLost_ = false;
-            DeclareApplication(generation_);
-        }
+        // A portal that appears after us (at login), or comes back, is tried again; one the user
+        // already answered without a key is not asked again. One started for our own first call
+        // finds the attempt under way.
+        if (!newOwner.isEmpty() && !askedInVain_)
+            Attempt();
     }
 
-    void SetBoundTrigger(const QString& trigger)
+    void SetKeyed(bool keyed)
     {
-        const bool wasAvailable = Available();
-        boundTrigger_ = trigger;
-        if (Available() != wasAvailable)
-            emit AvailabilityChanged(Available());
+        if (keyed == keyed_)
+            return;
+        keyed_ = keyed;
+        emit AvailabilityChanged(keyed_);
     }
 
     template <typename Handler>
@@ -331,14 +408,22 @@ private:
     quint32 id_ = 0;
     bool wanted_ = false;
     bool claimed_ = false;
-    bool portalLost_ = false;
+    bool attempting_ = false;
     // The portal knows our application id (1.19 and later).
     bool declared_ = false;
-    // Answers to calls made for an earlier registration are ignored.
+    // The session's desktop has described our key with a trigger: it describes its keys, so an
+    // empty description from it means the key is gone.
+    bool described_ = false;
+    // Evidence of a working key.
+    bool keyed_ = false;
+    // The desktop answered the binding without evidence of a key.
+    bool askedInVain_ = false;
+    // Answers to calls made for an earlier attempt are ignored, and so are checks of evidence that
+    // newer evidence overtook.
     quint64 generation_ = 0;
+    quint64 evidence_ = 0;
     quint64 requests_ = 0;
     QString session_;
-    QString boundTrigger_;
 };
 
 }  // namespace

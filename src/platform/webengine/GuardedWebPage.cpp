@@ -1,9 +1,11 @@
 #include "platform/webengine/GuardedWebPage.h"
 
 #include "dictionary/NavigationPolicy.h"
+#include "platform/ProcessLock.h"
 #include "platform/ShellOpen.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineNewWindowRequest>
@@ -75,10 +77,20 @@ private:
 QWebEngineProfile* GuardedWebPage::SharedProfile()
 {
     static QWebEngineProfile* profile = [] {
-        auto* shared = new QWebEngineProfile(QStringLiteral("Default"), QCoreApplication::instance());
-        // The cache goes with the cookies, so that everything the pages leave behind is in the one
-        // folder the user is told about.
-        shared->setCachePath(shared->persistentStoragePath());
+        // Two writers on one cookie database would corrupt it: a second copy of the program for the
+        // same user keeps its pages' cookies and cache in memory, for its own run only.
+        const QString storage =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/QtWebEngine/Default");
+        QWebEngineProfile* shared = nullptr;
+        if (HoldForThisProcess((storage + QStringLiteral(".lock")).toStdString())) {
+            shared = new QWebEngineProfile(QStringLiteral("Default"), QCoreApplication::instance());
+            shared->setPersistentStoragePath(storage);
+            // The cache goes with the cookies, so that everything the pages leave behind is in the
+            // one folder the user is told about.
+            shared->setCachePath(storage);
+        } else {
+            shared = new QWebEngineProfile(QCoreApplication::instance());
+        }
         // Nothing a page offers for download lands on disk without the user asking for it here.
         QObject::connect(shared, &QWebEngineProfile::downloadRequested, shared,
                          [](QWebEngineDownloadRequest* download) { download->cancel(); });

@@ -15,7 +15,8 @@ class GuardedWebPage : public QWebEnginePage {
 public:
     explicit GuardedWebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
-    // The disk-based profile every view shares: cookies and cache in the user's own data folder.
+    // The profile every view of the process shares: cookies and cache in the user's own data folder,
+    // or, for a second copy of the program while the first runs, in memory only.
     static QWebEngineProfile* SharedProfile();
 
 protected:

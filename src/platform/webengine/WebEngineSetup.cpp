@@ -23,10 +23,23 @@ constexpr const char* kEngineSwitches[] = {"--renderer-process-limit=1", "--no-u
 
 constexpr const char* kGlIntegration = "QT_XCB_GL_INTEGRATION";
 constexpr const char* kPageAccessibility = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
+constexpr const char* kEngineFlags = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+// The engine splits the variable at every space, as here; a value cannot hold one.
+std::vector<QByteArray> SplitAtSpaces(const std::string& flags)
+{
+    std::vector<QByteArray> split;
+    for (const QByteArray& flag : QByteArray::fromStdString(flags).split(' ')) {
+        if (!flag.isEmpty())
+            split.push_back(flag);
+    }
+    return split;
+}
 
 }  // namespace
 
-WebEngineArguments::WebEngineArguments(const std::vector<std::string>& commandLine)
+WebEngineArguments::WebEngineArguments(const std::vector<std::string>& commandLine,
+                                       const std::optional<std::string>& usersFlags)
 {
     for (const std::string& argument : commandLine)
         arguments_.emplace_back(argument.data(), static_cast<qsizetype>(argument.size()));
@@ -35,6 +48,10 @@ WebEngineArguments::WebEngineArguments(const std::vector<std::string>& commandLi
     // machines; everybody else keeps the sandbox.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         engineSwitches.emplace_back("--no-sandbox");
+    if (usersFlags) {
+        const std::vector<QByteArray> users = SplitAtSpaces(*usersFlags);
+        engineSwitches.insert(engineSwitches.end(), users.begin(), users.end());
+    }
 
     if (arguments_.empty())
         arguments_.emplace_back();  // a program name, even when the caller passed none
@@ -49,8 +66,18 @@ WebEngineArguments::WebEngineArguments(const std::vector<std::string>& commandLi
     values_.push_back(nullptr);
 }
 
+std::optional<std::string> UsersEngineFlags()
+{
+    if (!qEnvironmentVariableIsSet(kEngineFlags))
+        return std::nullopt;
+    return qgetenv(kEngineFlags).toStdString();
+}
+
 std::unique_ptr<QApplication> CreateWebEngineApplication(WebEngineArguments& arguments)
 {
+    // No thread but this one runs yet.
+    qunsetenv(kEngineFlags);
+
     // Two small dictionary pages composite in software well within a frame, while loading an OpenGL
     // driver costs more memory and start-up time than the rest of the program: no GL scene graph,
     // no shared context for it, and no GL integration unless the user's environment names one.

@@ -28,6 +28,7 @@ from gi.repository import GLib
 
 from .polling import HarnessTimeout, wait_until
 from .processes import spawn, stop_tree
+from .session_bus import bus_configuration
 from .x11 import Rect
 
 SCREEN_SIZE = (1280, 1024)
@@ -53,23 +54,6 @@ WATCHER_INTERFACE = "org.kde.StatusNotifierWatcher"
 ITEM_INTERFACE = "org.kde.StatusNotifierItem"
 MENU_INTERFACE = "com.canonical.dbusmenu"
 PROPERTIES = "org.freedesktop.DBus.Properties"
-
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <keep_umask/>
-  <listen>unix:dir={folder}</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>{services}</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-  <limit name="service_start_timeout">60000</limit>
-</busconfig>
-"""
 
 # KWin starts this once Wayland and Xwayland are up, with both displays in its environment.
 SESSION_SCRIPT = """#!/bin/sh
@@ -337,7 +321,8 @@ class WaylandDesktop:
             for name in PORTAL_SERVICE_FILES:
                 shutil.copy(SYSTEM_SERVICES / name, services / name)
         config = self._scratch / "bus.conf"
-        config.write_text(BUS_CONFIG.format(folder=self._scratch, services=services))
+        config.write_text(bus_configuration(f"unix:dir={self._scratch}", services,
+                                            '<limit name="service_start_timeout">60000</limit>'))
         read_end, write_end = os.pipe()
         try:
             bus = self.spawn(["dbus-daemon", "--nofork", f"--config-file={config}",
@@ -472,6 +457,60 @@ class WaylandDesktop:
         """A method call from the test, as any program of the session could make it."""
         return getattr(self.bus.get_object(service, path), method)(*arguments, dbus_interface=interface,
                                                                    timeout=timeout)
+
+    def _portal_request(self, method, *arguments, token, options):
+        """A GlobalShortcuts call from the test's own connection, answered through its Request's
+        Response, which is listened for before the call; returns (code, results)."""
+        sender = self.bus.get_unique_name()[1:].replace(".", "_")
+        path = f"{PORTAL_PATH}/request/{sender}/{token}"
+        answers = []
+        match = self.bus.add_signal_receiver(lambda code, results: answers.append((int(code), results)), "Response",
+                                             "org.freedesktop.portal.Request", PORTAL_SERVICE, path)
+        try:
+            getattr(dbus.Interface(self.bus.get_object(PORTAL_SERVICE, PORTAL_PATH), GLOBAL_SHORTCUTS), method)(
+                *arguments, {**options, "handle_token": token}, timeout=60)
+            deadline = time.monotonic() + 30
+            while not answers:
+                if time.monotonic() > deadline:
+                    raise HarnessTimeout(f"the portal did not answer {method} within 30 s")
+                self._pump(0.01)
+        finally:
+            match.remove()
+        return answers[0]
+
+    def bind_shortcut_elsewhere(self, trigger, session_token="another_program"):
+        """Another program of the session binds trigger through the portal under a session of its
+        own, as Plasma 5.27 takes it: in CreateSession and BindShortcuts. Returns the ids of its
+        shortcuts that the portal reports pressed, as they come."""
+        shortcuts = dbus.Array([dbus.Struct(("show", {"description": dbus.String("Another program's window"),
+                                                      "preferred_trigger": dbus.String(trigger)}), signature="sa{sv}")],
+                               signature="(sa{sv})")
+        code, results = self._portal_request("CreateSession", token=f"{session_token}_create",
+                                             options={"session_handle_token": session_token, "shortcuts": shortcuts})
+        if code != 0:
+            raise AssertionError(f"the other program's session was refused ({code})")
+        session = str(results["session_handle"])
+        self._portal_request("BindShortcuts", dbus.ObjectPath(session), shortcuts, "", token=f"{session_token}_bind",
+                             options={})
+        pressed = []
+        self.bus.add_signal_receiver(lambda path, shortcut, timestamp, options: pressed.append(str(shortcut))
+                                     if str(path) == session else None,
+                                     "Activated", GLOBAL_SHORTCUTS, PORTAL_SERVICE, PORTAL_PATH)
+        return pressed
+
+    def active_keys(self, component, shortcut):
+        """The keys kglobalaccel, the keeper of the session's global keys, gave a component's
+        shortcut (0 for none); None while it does not know the component or the shortcut."""
+        try:
+            path = self.call("org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel", "getComponent", component)
+            infos = self.call("org.kde.kglobalaccel", str(path), "org.kde.kglobalaccel.Component", "allShortcutInfos")
+        except dbus.DBusException:
+            return None
+        return next(([int(key) for key in info[6]] for info in infos if str(info[0]) == shortcut), None)
+
+    def pump(self, seconds=0.0):
+        """Let the test's bus connection handle what came for it (signals it listens for)."""
+        self._pump(seconds)
 
     # -- KWin's windows ----------------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <functional>
 #include <ostream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,16 +53,23 @@ pid_t PidOfAnEndedProcess()
     return child;
 }
 
-TEST(AtomicFileTest, ClearsTemporaryFilesOfSavesKilledBeforeTheirRename)
+TEST(AtomicFileTest, ClearsTheTemporaryFilesThatNoSaveHoldsAnyMore)
 {
     TemporaryFolder folder;
-    const std::string abandoned = ".a.ini.tmp-" + std::to_string(PidOfAnEndedProcess()) + "-0";
-    const std::string running = ".a.ini.tmp-" + std::to_string(::getppid()) + "-3";
-    for (const std::string& name : {abandoned, running, std::string(".b.ini.tmp-1-0"), std::string("a.ini")})
+    // A save killed before its rename leaves its temporary; a process number in a name says nothing
+    // of its writer, which may run in another PID namespace on the same folder.
+    const std::string abandoned = ".a.ini.tmp-" + std::to_string(::getppid()) + "-0";
+    const std::string heldElsewhere = ".a.ini.tmp-" + std::to_string(PidOfAnEndedProcess()) + "-1";
+    for (const std::string& name : {abandoned, heldElsewhere, std::string(".b.ini.tmp-1-0"), std::string("a.ini")})
         WriteBytes(folder / name, "x");
+    const int held = ::open((folder / heldElsewhere).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0) << "as a save holds its temporary until the rename";
+
     ASSERT_TRUE(ReplaceFileAtomically(folder / "a.ini", "new"));
-    EXPECT_EQ(FolderListing(folder.Path()), running + " .b.ini.tmp-1-0 a.ini")
-        << "only what an ended process left of this file goes";
+    EXPECT_EQ(FolderListing(folder.Path()), heldElsewhere + " .b.ini.tmp-1-0 a.ini")
+        << "only what no save of this file holds goes";
+    ::close(held);
 }
 
 TEST(AtomicFileTest, KeepsPermissionBits)
@@ -114,6 +123,29 @@ INSTANTIATE_TEST_SUITE_P(Owners, OwnerKeptTest,
                                            OwnerCase{"OtherUserRootGroup", 65534, 0, 0604},
                                            OwnerCase{"RootUserOtherGroup", 0, 65534, 0660}),
                          [](const ::testing::TestParamInfo<OwnerCase>& info) { return info.param.name; });
+
+// A user who may write a file of a group they are not in gives the new file to their own group,
+// which the old file's group permissions were never meant for.
+TEST(AtomicFileTest, AGroupThatCannotBeKeptGetsNoGroupPermissions)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of a group its writer is not in";
+    TemporaryFolder folder;
+    const fs::path settings = folder / "Lexenta.ini";
+    const std::string report = test::RunInChild([&](ChildReport& child) {
+        WriteBytes(settings, kOldContent);
+        child.Expect(::chown(settings.c_str(), 65534, 0) == 0 && ::chmod(settings.c_str(), 0664) == 0, "the old file's owner");
+        if (!test::BecomeOrdinaryUser(folder.Path(), child))
+            return;
+        WriteWindowSettings(settings, WindowSettings{7, 8, 9});
+        struct stat info {};
+        child.Expect(::stat(settings.c_str(), &info) == 0 && info.st_gid == ::getgid(), "the group of the new file");
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(info.st_mode & 07777));
+        child.Expect((info.st_mode & 07777) == 0604, std::string("mode ") + mode);
+    });
+    EXPECT_EQ(report, "");
+}
 
 // The changes that inotify reports on the old file while `save` runs, as a list of event names;
 // a refused save must show none of them, and neither may the probe of a save that goes ahead.
