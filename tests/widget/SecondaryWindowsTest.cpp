@@ -8,10 +8,11 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -19,23 +20,37 @@
 
 namespace lexenta::testing {
 
-// Takes the place of the user's default browser for one scheme, through Qt's own hook for it.
-class BrowserStandIn : public QObject {
-    Q_OBJECT
+// Takes the place of the desktop's opener, xdg-open, which hands an address to the user's browser:
+// a script first on PATH that notes each address it gets.
+class BrowserStandIn {
 public:
-    explicit BrowserStandIn(QString scheme) : scheme_(std::move(scheme))
+    BrowserStandIn() : path_(qgetenv("PATH"))
     {
-        QDesktopServices::setUrlHandler(scheme_, this, "Open");
+        QFile opener(folder_.filePath(QStringLiteral("xdg-open")));
+        opener.open(QIODevice::WriteOnly);
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.opened\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(folder_.path()) + ':' + path_);
     }
-    ~BrowserStandIn() override { QDesktopServices::unsetUrlHandler(scheme_); }
+    ~BrowserStandIn() { qputenv("PATH", path_); }
 
-    QStringList opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url.toString()); }
+    // The addresses opened so far, once `count` of them have arrived or a few seconds have passed.
+    QStringList Opened(qsizetype count) const
+    {
+        QStringList opened;
+        for (int wait = 0; wait < 100 && opened.size() < count; ++wait) {
+            QTest::qWait(50);
+            QFile notes(folder_.filePath(QStringLiteral("xdg-open.opened")));
+            if (notes.open(QIODevice::ReadOnly))
+                opened = QString::fromUtf8(notes.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        }
+        return opened;
+    }
 
 private:
-    QString scheme_;
+    QTemporaryDir folder_;
+    QByteArray path_;
 };
 
 namespace {
@@ -262,11 +277,11 @@ TEST_F(AboutBoxTest, TheLinkIsALinkToAssistiveTechnologyWithAPressActionAndNoFoc
     ASSERT_TRUE(link->actionInterface());
     EXPECT_EQ(link->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
 
-    BrowserStandIn browser(QUrl(TfrmAbout::HomePageSearchAddress()).scheme());
+    const BrowserStandIn browser;
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(browser.opened, QStringList{TfrmAbout::HomePageSearchAddress()});
+    EXPECT_EQ(browser.Opened(1), QStringList{TfrmAbout::HomePageSearchAddress()});
     QTest::mouseClick(homepage, Qt::LeftButton);
-    EXPECT_EQ(browser.opened.size(), 2) << "a click opens it as before";
+    EXPECT_EQ(browser.Opened(2).size(), 2) << "a click opens it as before";
 }
 
 TEST(AboutBoxAddress, SearchesTheHomePagesHostForTheProgram)
@@ -281,4 +296,3 @@ TEST(AboutBoxAddress, SearchesTheHomePagesHostForTheProgram)
 }  // namespace
 }  // namespace lexenta::testing
 
-#include "SecondaryWindowsTest.moc"
