@@ -94,6 +94,15 @@ bool HoldWhileWriting(int fd)
     return held == 0;
 }
 
+// Whether `path` still names the file open as `fd`.
+bool StillNamedBy(int fd, const std::filesystem::path& path)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
 // A new file beside `target`, held for this save, with the target's owner and permission bits, or
 // the usual ones for a new file.
 std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, std::optional<KeptIdentity> kept)
@@ -110,9 +119,9 @@ std::optional<TemporaryFile> CreateBeside(const std::filesystem::path& target, s
             continue;
         if (temporary.fd < 0)
             return std::nullopt;
-        if (!HoldWhileWriting(temporary.fd)) {
+        if (!HoldWhileWriting(temporary.fd) || !StillNamedBy(temporary.fd, temporary.path)) {
             // Another save's clean-up took it for abandoned between its making and its lock, and
-            // removes it: a name of its own is the way on.
+            // removes it, or already has: a name of its own is the way on.
             ::close(temporary.fd);
             continue;
         }
@@ -154,11 +163,8 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& target)
         const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
-        struct stat held {};
-        struct stat named {};
         // Still the file that was locked when it goes: the name may have been reused meanwhile.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-            ::lstat(entry.path().c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamedBy(fd, entry.path()))
             ::unlink(entry.path().c_str());
         ::close(fd);
     }
