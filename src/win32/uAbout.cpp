@@ -1,5 +1,6 @@
 #include "win32/uAbout.h"
 
+#include "dictionary/Legibility.h"
 #include "dictionary/SiteAddresses.h"
 #include "platform/VersionRecord.h"
 #include "win32/uGoogleTrans.h"
@@ -31,6 +32,16 @@ HFONT DesignFont(int height, bool bold, UINT dpi)
     return ::CreateFontW(-Scaled(height, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                          L"Tahoma");
+}
+
+Rgb ToRgb(COLORREF colour)
+{
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+COLORREF ToColorRef(Rgb colour)
+{
+    return RGB(colour.red, colour.green, colour.blue);
 }
 
 HWND CreateLabel(HWND parent, const std::wstring& text, DWORD style)
@@ -127,13 +138,21 @@ void TfrmAbout::Paint()
 
 LRESULT TfrmAbout::LabelColours(HDC dc, HWND label)
 {
-    // The title and the version sit on the white panel, the link on the window's own face.
+    // The title and the version sit on the white panel, the link on the window's own face. The
+    // title in the theme's window-text colour and the link in a fixed blue, as designed, wherever
+    // they can be read; a dark or high-contrast theme's light text on the white panel is black
+    // instead, and a blue lost in a dark face gives way to the theme's own link colour, made
+    // lighter still if that is not enough.
     if (label == lblHomepage_) {
-        ::SetTextColor(dc, RGB(0, 0, 255));
-        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+        const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+        ::SetTextColor(dc, ToColorRef(LegibleColour(ToRgb(face), {Rgb{0, 0, 255}, ToRgb(::GetSysColor(COLOR_HOTLIGHT))},
+                                                    kTextContrast)));
+        ::SetBkColor(dc, face);
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     }
-    ::SetTextColor(dc, label == lblTitle_ ? ::GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
+    const Rgb white{255, 255, 255};
+    const Rgb title = LegibleColour(white, {ToRgb(::GetSysColor(COLOR_WINDOWTEXT)), Rgb{0, 0, 0}}, kTextContrast);
+    ::SetTextColor(dc, label == lblTitle_ ? ToColorRef(title) : RGB(0, 0, 0));
     ::SetBkColor(dc, RGB(255, 255, 255));
     return reinterpret_cast<LRESULT>(white_);
 }

@@ -23,6 +23,7 @@ public:
     static std::wstring HomePage();
     static std::wstring HomePageSearchAddress();
 
+    HWND lblTitle() const { return lblTitle_; }
     HWND lblVersion() const { return lblVersion_; }
     HWND lblHomepage() const { return lblHomepage_; }
     HWND btnOk() const { return btnOk_; }

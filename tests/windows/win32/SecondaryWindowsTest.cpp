@@ -48,6 +48,76 @@ TEST_F(AboutBoxTest, ShowsTheProgramFilesVersionAndTheHomePage)
     EXPECT_EQ(TextOf(about_->btnOk()), L"OK");
 }
 
+// The system colours a theme sets, and the colours the box's title and link must then be drawn in.
+struct ThemeCase {
+    const char* name;
+    COLORREF windowText;
+    COLORREF buttonFace;
+    COLORREF linkColour;  // the theme's colour for links (COLOR_HOTLIGHT)
+    COLORREF expectedTitle;
+    COLORREF expectedLink;
+};
+
+void PrintTo(const ThemeCase& theme, std::ostream* out)
+{
+    *out << theme.name;
+}
+
+// Sets system colours for one test and puts the old ones back after it.
+class SystemColours {
+public:
+    SystemColours(std::vector<std::pair<int, COLORREF>> colours)
+    {
+        for (const auto& [element, colour] : colours) {
+            elements_.push_back(element);
+            old_.push_back(::GetSysColor(element));
+            new_.push_back(colour);
+        }
+        ::SetSysColors(static_cast<int>(elements_.size()), elements_.data(), new_.data());
+    }
+    ~SystemColours() { ::SetSysColors(static_cast<int>(elements_.size()), elements_.data(), old_.data()); }
+
+private:
+    std::vector<int> elements_;
+    std::vector<COLORREF> old_;
+    std::vector<COLORREF> new_;
+};
+
+COLORREF TextColourOf(HWND window, HWND label)
+{
+    const HDC dc = ::CreateCompatibleDC(nullptr);
+    ::SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+    const COLORREF colour = ::GetTextColor(dc);
+    ::DeleteDC(dc);
+    return colour;
+}
+
+class AboutBoxThemeTest : public ProgramWindows, public ::testing::WithParamInterface<ThemeCase> {};
+
+TEST_P(AboutBoxThemeTest, TitleAndLinkKeepTheirColoursWhereTheyReadAndTakeLegibleOnesWhereNot)
+{
+    const ThemeCase& theme = GetParam();
+    const SystemColours colours({{COLOR_WINDOWTEXT, theme.windowText},
+                                 {COLOR_BTNFACE, theme.buttonFace},
+                                 {COLOR_HOTLIGHT, theme.linkColour}});
+    Start();
+    EXPECT_EQ(TextColourOf(about_->Handle(), about_->lblTitle()), theme.expectedTitle) << "the title on the white panel";
+    EXPECT_EQ(TextColourOf(about_->Handle(), about_->lblHomepage()), theme.expectedLink) << "the link on the face";
+    EXPECT_EQ(TextColourOf(about_->Handle(), about_->lblVersion()), RGB(0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, AboutBoxThemeTest,
+    ::testing::Values(ThemeCase{"Light", RGB(0, 0, 0), RGB(240, 240, 240), RGB(0, 102, 204), RGB(0, 0, 0), RGB(0, 0, 255)},
+                      // A dark theme's light text would vanish on the white panel, the fixed blue
+                      // in the dark face; the theme's own link colour reads there.
+                      ThemeCase{"Dark", RGB(255, 255, 255), RGB(50, 50, 50), RGB(153, 204, 255), RGB(0, 0, 0),
+                                RGB(153, 204, 255)},
+                      // A dark grey title still reads on white and keeps the theme's colour.
+                      ThemeCase{"DarkGreyText", RGB(64, 64, 64), RGB(240, 240, 240), RGB(0, 102, 204), RGB(64, 64, 64),
+                                RGB(0, 0, 255)}),
+    [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+
 // What the box looked like to the rest of the program while it was open.
 struct WhileOpen {
     bool boxVisible = false;
