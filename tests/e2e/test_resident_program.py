@@ -1,25 +1,11 @@
 """Lexenta as a resident program: where it starts, the buttons, the tray, the hotkey and Exit."""
 
-import configparser
-import urllib.parse
-
 import lexenta_e2e
 from lexenta_e2e import E2ETestCase
 from main_window import (CLIENT_SIZE, DICTIONARIES, MENU_EXIT, MENU_MAIN, TRANSLATE_HOST, click_button,
-                         close_with_window_manager, wait_for_page_colour)
+                         close_with_window_manager, raw_query, read_settings, wait_for_page_colour)
 
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
-
-
-def raw_query(request):
-    """The query exactly as sent, with percent-escapes undone ('|' may travel as %7C)."""
-    return urllib.parse.unquote(request.parts.query)
-
-
-def read_settings(app):
-    parser = configparser.ConfigParser()
-    parser.read_string(app.ini_path.read_text(encoding="utf-8"))
-    return {(section, key): value for section in parser.sections() for key, value in parser[section].items()}
 
 
 class StartUpTest(E2ETestCase):
