@@ -1,0 +1,119 @@
+; Lexenta's Windows installer: a per-user install that needs no administrator, so the settings file
+; beside the program stays writable. The build passes every name and number that also lives
+; elsewhere (see cmake/WindowsInstaller.cmake):
+;   makensis -DVERSION=a.b.c.d -DPROGRAM=lexenta.exe -DPUBLISHER=... -DOUTFILE=... [-DICON=...] installer.nsi
+; Silent with /S; the uninstaller leaves the user's settings file (lexenta.exe.ini beside the program,
+; or %APPDATA%\Lexenta\lexenta.exe.ini) where it is.
+
+Unicode true
+Target amd64-unicode
+ManifestDPIAware true
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+!include LogicLib.nsh
+!include nsDialogs.nsh
+!include MUI2.nsh
+
+!define PRODUCT "Lexenta"
+!define PROGRAM_FILE "lexenta.exe"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+!define EMULATION_KEY "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
+; The IE engine's own standards mode: without it the control renders pages as a 2006 browser did.
+!define EMULATION_STANDARDS_MODE 11001
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
+
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
+!define MUI_ABORTWARNING
+
+Var StartWithWindows
+Var StartWithWindowsBox
+
+Page custom StartupPageShow StartupPageLeave
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM_FILE}"
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+
+Function .onInit
+  StrCpy $StartWithWindows ${BST_CHECKED}
+FunctionEnd
+
+Function StartupPageShow
+  !insertmacro MUI_HEADER_TEXT "Start with Windows" "Lexenta waits in the notification area for Ctrl+Shift+D."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 24u "Lexenta is installed for you alone, in $INSTDIR. It can start by itself each time you sign in to Windows, so that the hotkey always works."
+  Pop $0
+  ${NSD_CreateCheckbox} 0 36u 100% 12u "&Start Lexenta when I sign in to Windows"
+  Pop $StartWithWindowsBox
+  ${NSD_SetState} $StartWithWindowsBox $StartWithWindows
+  ${NSD_SetFocus} $StartWithWindowsBox
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^InstallBtn)"
+  nsDialogs::Show
+FunctionEnd
+
+Function StartupPageLeave
+  ${NSD_GetState} $StartWithWindowsBox $StartWithWindows
+FunctionEnd
+
+Section "Lexenta"
+  SetOutPath "$INSTDIR"
+  File "/oname=${PROGRAM_FILE}" "${PROGRAM}"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM_FILE}"
+
+  ; A reinstall without the start at sign-in takes back the one an earlier install set up.
+  ${If} $StartWithWindows == ${BST_CHECKED}
+    WriteRegStr HKCU "${RUN_KEY}" "${PRODUCT}" '"$INSTDIR\${PROGRAM_FILE}"'
+  ${Else}
+    DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
+  ${EndIf}
+
+  WriteRegDWORD HKCU "${EMULATION_KEY}" "${PROGRAM_FILE}" ${EMULATION_STANDARDS_MODE}
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\${PROGRAM_FILE}"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  Delete "$INSTDIR\${PROGRAM_FILE}"
+  Delete "$INSTDIR\uninstall.exe"
+  ; Left in place while the settings file is in it.
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+
+  DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
+  DeleteRegValue HKCU "${EMULATION_KEY}" "${PROGRAM_FILE}"
+  DeleteRegKey /ifempty HKCU "${EMULATION_KEY}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd

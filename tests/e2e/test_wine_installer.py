@@ -1,0 +1,107 @@
+"""Lexenta's Windows installer under Wine: a silent install for the user alone, the installed
+program's start as sign-in would start it, the silent uninstall that leaves the settings, and the
+installer's page that turns the start at sign-in off."""
+
+import os
+import pathlib
+import re
+
+import wine_e2e
+from harness.wine import WINE64
+from main_window import MENU_EXIT, read_settings
+from wine_e2e import WineTestCase
+
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lexenta"
+EMULATION_KEY = r"HKCU\Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
+# The IE engine's current standards mode, 11001.
+STANDARDS_MODE = ("REG_DWORD", "0x2af9")
+SETUP_CAPTION = "Lexenta Setup"
+
+
+def installer():
+    return pathlib.Path(os.environ["LEXENTA_INSTALLER"])
+
+
+def command_program(command):
+    """The program a Windows command line starts: its first word, or the quoted text at its start."""
+    match = re.match(r'\s*(?:"([^"]*)"|(\S+))(.*)$', command)
+    return match.group(1) or match.group(2), match.group(3).strip()
+
+
+class InstallerTest(WineTestCase):
+    def install_folder(self):
+        return self.prefix.local_app_data / "Programs" / "Lexenta"
+
+    def shortcut(self):
+        return self.prefix.start_menu_programs / "Lexenta.lnk"
+
+    def value(self, key, name):
+        values = self.prefix.registry_values(key)
+        return values.get(name) if values is not None else None
+
+    def test_installs_silently_starts_as_at_sign_in_and_uninstalls_leaving_the_settings(self):
+        self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)
+        folder = self.install_folder()
+        program = folder / "lexenta.exe"
+        self.assertEqual(program.read_bytes(), pathlib.Path(os.environ["LEXENTA_EXE"]).read_bytes())
+        windows_program = self.prefix.windows_path(program)
+        self.assertIn(windows_program.encode("utf-16-le"), self.shortcut().read_bytes(),
+                      "the Start-menu shortcut starts the installed program")
+        run_type, run_command = self.value(RUN_KEY, "Lexenta")
+        self.assertEqual((run_type, command_program(run_command)), ("REG_SZ", (windows_program, "")))
+        self.assertEqual(self.value(EMULATION_KEY, "lexenta.exe"), STANDARDS_MODE)
+        entry = self.prefix.registry_values(UNINSTALL_KEY)
+        self.assertEqual({name: entry[name][1] for name in ("DisplayName", "DisplayVersion")},
+                         {"DisplayName": "Lexenta", "DisplayVersion": os.environ["LEXENTA_VERSION"]})
+        self.assertTrue(entry["Publisher"][1])
+        uninstaller, arguments = command_program(entry["UninstallString"][1])
+        self.assertEqual((uninstaller, arguments), (self.prefix.windows_path(folder / "uninstall.exe"), ""))
+
+        # Started as sign-in starts it, the program keeps its settings beside itself.
+        app = self.start_lexenta(folder=self.prefix.unix_path(command_program(run_command)[0]).parent)
+        app.wait_for_window()
+        app.choose_tray_menu_entry(MENU_EXIT)
+        self.assertEqual(app.wait_exit(), 0)
+        settings = folder / "lexenta.exe.ini"
+        self.assertEqual(read_settings(app)["Dic", "lastdic"], "0")
+        saved = settings.read_bytes()
+
+        self.assertEqual(self.prefix.run(uninstaller, "/S").returncode, 0)
+        # The uninstaller runs on from a copy of itself in the temporary folder.
+        app.wait(lambda: not program.exists() and not (folder / "uninstall.exe").exists(), 30,
+                 "the uninstaller to remove the program")
+        self.assertEqual(sorted(path.name for path in folder.iterdir()), ["lexenta.exe.ini"])
+        self.assertEqual(settings.read_bytes(), saved)
+        self.assertFalse(self.shortcut().exists())
+        self.assertIsNone(self.value(RUN_KEY, "Lexenta"))
+        self.assertIsNone(self.value(EMULATION_KEY, "lexenta.exe"))
+        self.assertIsNone(self.prefix.registry_values(UNINSTALL_KEY))
+
+    def test_its_page_turns_the_start_at_sign_in_off_and_the_last_page_starts_lexenta(self):
+        setup = self.desktop.spawn([str(WINE64), str(installer())], "setup", env=self.prefix.env)
+        self.desktop.x11.wait_for_window(SETUP_CAPTION)
+        boxes = [child for child in self.setup_page() if child["class"] == "Button" and "sign in" in child["text"]]
+        self.assertEqual(len(boxes), 1, "the page offers the start at sign-in")
+        # The box has the focus: Space clears it, Return installs; on the last page Return finishes.
+        self.prefix.press("space", "return")
+        self.desktop.x11.wait(lambda: any(text.startswith("Completing") for text in self.setup_page_texts()), 30,
+                              "the installer's last page")
+        self.prefix.press("return")
+        self.desktop.x11.wait(lambda: setup.poll() is not None, 30, "the installer to end")
+        self.assertEqual(setup.returncode, 0)
+        self.desktop.x11.wait_for_window("Lexenta", timeout=30)
+        self.assertIsNone(self.value(RUN_KEY, "Lexenta"))
+        self.assertEqual(self.value(UNINSTALL_KEY, "DisplayName"), ("REG_SZ", "Lexenta"))
+
+    def setup_page(self):
+        """The visible controls of the installer's window."""
+        windows = self.prefix.windows_titled(SETUP_CAPTION, visible=True)
+        return [child for window in windows for child in window["children"] if child["visible"]]
+
+    def setup_page_texts(self):
+        return [child["text"] for child in self.setup_page()]
+
+
+if __name__ == "__main__":
+    wine_e2e.main()
