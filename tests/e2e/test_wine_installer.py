@@ -46,7 +46,8 @@ class InstallerTest(WineTestCase):
         program = folder / "lexenta.exe"
         self.assertEqual(program.read_bytes(), pathlib.Path(os.environ["LEXENTA_EXE"]).read_bytes())
         windows_program = self.prefix.windows_path(program)
-        self.assertIn(windows_program.encode("utf-16-le"), self.shortcut().read_bytes(),
+        # A shell link keeps its target's path as the system's code page has it.
+        self.assertIn(windows_program.encode() + b"\0", self.shortcut().read_bytes(),
                       "the Start-menu shortcut starts the installed program")
         run_type, run_command = self.value(RUN_KEY, "Lexenta")
         self.assertEqual((run_type, command_program(run_command)), ("REG_SZ", (windows_program, "")))
@@ -96,7 +97,9 @@ class InstallerTest(WineTestCase):
 
     def setup_page(self):
         """The visible controls of the installer's window."""
-        windows = self.prefix.windows_titled(SETUP_CAPTION, visible=True)
+        # The last page's caption ends in a blank.
+        windows = [window for window in self.prefix.windows()
+                   if window["visible"] and window["text"].strip() == SETUP_CAPTION]
         return [child for window in windows for child in window["children"] if child["visible"]]
 
     def setup_page_texts(self):
