@@ -41,6 +41,7 @@ class InstallerTest(WineTestCase):
         return values.get(name) if values is not None else None
 
     def test_installs_silently_starts_as_at_sign_in_and_uninstalls_leaving_the_settings(self):
+        self.assertIn(b'level="asInvoker"', installer().read_bytes(), "the installer asks for no elevation")
         self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)
         folder = self.install_folder()
         program = folder / "lexenta.exe"
@@ -79,7 +80,9 @@ class InstallerTest(WineTestCase):
         self.assertIsNone(self.value(EMULATION_KEY, "lexenta.exe"))
         self.assertIsNone(self.prefix.registry_values(UNINSTALL_KEY))
 
-    def test_its_page_turns_the_start_at_sign_in_off_and_the_last_page_starts_lexenta(self):
+    def test_installing_again_with_the_page_cleared_takes_the_start_at_sign_in_back(self):
+        self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)
+        self.assertIsNotNone(self.value(RUN_KEY, "Lexenta"))
         setup = self.desktop.spawn([str(WINE64), str(installer())], "setup", env=self.prefix.env)
         self.desktop.x11.wait_for_window(SETUP_CAPTION)
         boxes = [child for child in self.setup_page() if child["class"] == "Button" and "sign in" in child["text"]]
@@ -91,7 +94,7 @@ class InstallerTest(WineTestCase):
         self.prefix.press("return")
         self.desktop.x11.wait(lambda: setup.poll() is not None, 30, "the installer to end")
         self.assertEqual(setup.returncode, 0)
-        self.desktop.x11.wait_for_window("Lexenta", timeout=30)
+        self.desktop.x11.wait_for_window("Lexenta", timeout=30)  # started from the last page
         self.assertIsNone(self.value(RUN_KEY, "Lexenta"))
         self.assertEqual(self.value(UNINSTALL_KEY, "DisplayName"), ("REG_SZ", "Lexenta"))
 
