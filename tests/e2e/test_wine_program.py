@@ -89,13 +89,11 @@ class ResidencyTest(WineTestCase):
 
         app.choose_tray_menu_entry(MENU_TRANSLATE)
         translation = app.wait_for_window("Google Translate")
-        client = app.client_geometry(translation)
-        self.assertEqual((client.width, client.height), TRANSLATION_CLIENT_SIZE)
         close_with_window_manager(app, translation)
 
         app.choose_tray_menu_entry(MENU_ABOUT)
         about = app.wait_for_window("About Lexenta")
-        app.click_in(about, *ABOUT_OK_CENTRE)
+        app.click_in_client("About Lexenta", *ABOUT_OK_CENTRE)
         app.wait_viewable(about, viewable=False)
 
         app.choose_tray_menu_entry(MENU_EXIT)
@@ -117,8 +115,8 @@ class ResidencyTest(WineTestCase):
         close_with_window_manager(app, window)
         app.choose_tray_menu_entry(MENU_EXIT)
         self.assertEqual(app.wait_exit(), 0)
-        text = app.ini_path.read_text(encoding="utf-8")
-        self.assertTrue(text.startswith("; mine\r\n[Mine]\r\nKeep=me\r\n"), text)
+        saved = app.ini_path.read_bytes()
+        self.assertTrue(saved.startswith(b"; mine\r\n[Mine]\r\nKeep=me\r\n"), saved)
         settings = read_settings(app)
         self.assertEqual((settings["FormPos", "left"], settings["FormPos", "top"], settings["Dic", "lastdic"]),
                          (str(moved[0]), str(moved[1]), "7"))
@@ -161,8 +159,10 @@ class ButtonsTest(WineTestCase):
         self.server.wait_for_url(TRANSLATE_HOST, "/")
         mark = self.server.mark()
         click_button(app, window, "translate")
-        translation = app.wait_for_window("Google Translate")
-        self.assertEqual(app.system_window("Google Translate")["client"], x_rect(app.client_geometry(translation)))
+        app.wait_for_window("Google Translate")
+        # A tool window, which Wine frames itself: the X window is its whole frame.
+        translation = app.system_window("Google Translate")
+        self.assertEqual((translation["frame"][:2], translation["client"][2:]), ([0, 0], list(TRANSLATION_CLIENT_SIZE)))
         self.assertFalse(requests_to(self.server, TRANSLATE_HOST, mark), "showing it must not reload it")
 
 
@@ -178,14 +178,14 @@ class AboutBoxTest(WineTestCase):
         self.assertFalse(app.system_window()["enabled"], "the main window takes no input while the box is open")
 
         # Wine hands the address to the first xdg-open on PATH, the stand-in here.
-        app.click_in(about, *HOMEPAGE_LINK_AT)
+        app.click_in_client("About Lexenta", *HOMEPAGE_LINK_AT)
         app.wait(lambda: log.exists() and log.read_text().strip(), 20, "the default browser to be called")
         self.assertEqual(log.read_text().splitlines(), [f"call <{os.environ['LEXENTA_HOMEPAGE_SEARCH']}>"])
         self.assertTrue(app.is_viewable(about), "the box stays open")
 
         mark = self.server.mark()
         click_button(app, main, "naver")
-        app.click_in(about, *ABOUT_OK_CENTRE)
+        app.click_in_client("About Lexenta", *ABOUT_OK_CENTRE)
         app.wait_viewable(about, viewable=False)
         self.assertTrue(app.system_window()["enabled"])
         click_button(app, main, "daum")

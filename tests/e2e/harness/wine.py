@@ -142,6 +142,11 @@ class WinePrefix:
             shutil.rmtree(self._scratch, ignore_errors=True)
         return False
 
+    @property
+    def scratch(self):
+        """A folder of the test's own beside the prefix, for files no Windows program should see."""
+        return self._scratch
+
     # -- running Windows programs ------------------------------------------------------------
 
     def run(self, *argv, timeout=PROGRAM_TIMEOUT, check=True):

@@ -53,7 +53,7 @@ class WineLexenta(Lexenta):
     def menu_layout(self, menu):
         """The open menu's rows as drawn: a list of ('entry' | 'separator', Rect in root coordinates)."""
         area = self.client_geometry(menu)
-        return menu_rows(area, self.pixel_rows(area, self.folder / "menu.png"))
+        return menu_rows(area, self.pixel_rows(area, self.prefix.scratch / "menu.png"))
 
     def choose_menu_entry(self, menu, index):
         """Click the index-th entry (0 = top, -1 = bottom; separators do not count) of an open menu,
@@ -69,6 +69,16 @@ class WineLexenta(Lexenta):
         self.prefix.press(*(chord.lower() for chord in keys))
 
     # -- the system's view -----------------------------------------------------------------------
+
+    def client_area(self, title=MAIN_WINDOW_TITLE):
+        """The client area of the window titled title on screen, as the system reports it. Wine
+        frames tool windows itself, so their X window is their whole frame, not their client area."""
+        x, y, width, height = self.system_window(title)["client"]
+        return Rect(x, y, width, height)
+
+    def click_in_client(self, title, x, y, button=1):
+        area = self.client_area(title)
+        self.click_at(area.x + x, area.y + y, button)
 
     def system_window(self, title=MAIN_WINDOW_TITLE, visible=True):
         """The probe's report of this program's top-level window titled title."""
