@@ -17,6 +17,10 @@ SetCompressor /SOLID lzma
 
 !define PRODUCT "Lexenta"
 !define PROGRAM_FILE "lexenta.exe"
+; The class of the program's main window, which stays (hidden) while Lexenta runs.
+!define MAIN_WINDOW_CLASS "TfrmMain"
+!define ENDSESSION_CLOSEAPP 0x00000001
+!define SYNCHRONIZE 0x00100000
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define EMULATION_KEY "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
@@ -45,6 +49,7 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 
 Var StartWithWindows
 Var StartWithWindowsBox
+Var WasRunning
 
 Page custom StartupPageShow StartupPageLeave
 !insertmacro MUI_PAGE_INSTFILES
@@ -59,6 +64,38 @@ Page custom StartupPageShow StartupPageLeave
 Function .onInit
   StrCpy $StartWithWindows ${BST_CHECKED}
 FunctionEnd
+
+; Ends every running copy of Lexenta in order, as Windows' Restart Manager does for a program whose
+; files an installer replaces: the session-end messages make it save its settings and end. A copy
+; that does not end (a save it could not make, say) is left to the user, who may Exit it and retry;
+; silently, the installer then gives up. $WasRunning tells whether a copy was ended.
+!macro END_RUNNING_COPIES un
+Function ${un}EndRunningCopies
+  StrCpy $WasRunning 0
+  ${Do}
+    FindWindow $0 "${MAIN_WINDOW_CLASS}"
+    ${If} $0 = 0
+      ${Break}
+    ${EndIf}
+    System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
+    System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r1) p .r2'
+    SendMessage $0 ${WM_QUERYENDSESSION} 0 ${ENDSESSION_CLOSEAPP} /TIMEOUT=5000
+    SendMessage $0 ${WM_ENDSESSION} 1 ${ENDSESSION_CLOSEAPP} /TIMEOUT=10000
+    System::Call 'kernel32::WaitForSingleObject(p r2, i 10000) i .r3'
+    System::Call 'kernel32::CloseHandle(p r2)'
+    ${If} $3 = 0
+      StrCpy $WasRunning 1
+    ${Else}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "${PRODUCT} is still running. Choose Exit in its menu in the notification area, then Retry." \
+        /SD IDCANCEL IDRETRY +2
+      Abort
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro END_RUNNING_COPIES ""
+!insertmacro END_RUNNING_COPIES "un."
 
 Function StartupPageShow
   !insertmacro MUI_HEADER_TEXT "Start with Windows" "Lexenta waits in the notification area for Ctrl+Shift+D."
@@ -80,6 +117,7 @@ Function StartupPageLeave
 FunctionEnd
 
 Section "Lexenta"
+  Call EndRunningCopies
   SetOutPath "$INSTDIR"
   File "/oname=${PROGRAM_FILE}" "${PROGRAM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -103,9 +141,16 @@ Section "Lexenta"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+
+  ; A copy ended for the update comes back; shown, the last page offers the start instead.
+  ${If} ${Silent}
+  ${AndIf} $WasRunning = 1
+    Exec '"$INSTDIR\${PROGRAM_FILE}"'
+  ${EndIf}
 SectionEnd
 
 Section "Uninstall"
+  Call un.EndRunningCopies
   Delete "$INSTDIR\${PROGRAM_FILE}"
   Delete "$INSTDIR\uninstall.exe"
   ; Left in place while the settings file is in it.

@@ -1,6 +1,6 @@
 """Lexenta's Windows installer under Wine: a silent install for the user alone, the installed
-program's start as sign-in would start it, the silent uninstall that leaves the settings, and the
-installer's page that turns the start at sign-in off."""
+program's start as sign-in would start it, the silent uninstall that leaves the settings, updates
+over a running copy, and the installer's page that turns the start at sign-in off."""
 
 import os
 import pathlib
@@ -8,7 +8,7 @@ import re
 
 import wine_e2e
 from harness.wine import WINE64
-from main_window import MENU_EXIT, read_settings
+from main_window import read_settings
 from wine_e2e import WineTestCase
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
@@ -60,29 +60,34 @@ class InstallerTest(WineTestCase):
         uninstaller, arguments = command_program(entry["UninstallString"][1])
         self.assertEqual((uninstaller, arguments), (self.prefix.windows_path(folder / "uninstall.exe"), ""))
 
-        # Started as sign-in starts it, the program keeps its settings beside itself.
+        # Started as sign-in starts it; the uninstaller ends it in order, and it saves beside itself.
         app = self.start_lexenta(folder=self.prefix.unix_path(command_program(run_command)[0]).parent)
         app.wait_for_window()
-        app.choose_tray_menu_entry(MENU_EXIT)
-        self.assertEqual(app.wait_exit(), 0)
-        settings = folder / "lexenta.exe.ini"
-        self.assertEqual(read_settings(app)["Dic", "lastdic"], "0")
-        saved = settings.read_bytes()
-
         self.assertEqual(self.prefix.run(uninstaller, "/S").returncode, 0)
+        self.assertEqual(app.wait_exit(), 0)
         # The uninstaller runs on from a copy of itself in the temporary folder.
         app.wait(lambda: not program.exists() and not (folder / "uninstall.exe").exists(), 30,
                  "the uninstaller to remove the program")
         self.assertEqual(sorted(path.name for path in folder.iterdir()), ["lexenta.exe.ini"])
-        self.assertEqual(settings.read_bytes(), saved)
+        self.assertEqual(read_settings(app)["Dic", "lastdic"], "0")
         self.assertFalse(self.shortcut().exists())
         self.assertIsNone(self.value(RUN_KEY, "Lexenta"))
         self.assertIsNone(self.value(EMULATION_KEY, "lexenta.exe"))
         self.assertIsNone(self.prefix.registry_values(UNINSTALL_KEY))
 
-    def test_installing_again_with_the_page_cleared_takes_the_start_at_sign_in_back(self):
+    def test_an_update_ends_the_running_copy_in_order_and_its_page_takes_the_start_at_sign_in_back(self):
         self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)
         self.assertIsNotNone(self.value(RUN_KEY, "Lexenta"))
+        app = self.start_lexenta(ini_text="[Dic]\r\nLastDic=3\r\n", folder=self.install_folder())
+        app.wait_for_window()
+
+        # Silently, the copy that ran ends in order and the updated program starts in its place.
+        self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertEqual(read_settings(app)["Dic", "lastdic"], "3")
+        restarted = self.wait_for_lexenta(other_than={app.pid})
+
+        # Shown, with the box cleared: the restarted copy ends too, and the last page starts one.
         setup = self.desktop.spawn([str(WINE64), str(installer())], "setup", env=self.prefix.env)
         self.desktop.x11.wait_for_window(SETUP_CAPTION)
         boxes = [child for child in self.setup_page() if child["class"] == "Button" and "sign in" in child["text"]]
@@ -91,12 +96,23 @@ class InstallerTest(WineTestCase):
         self.prefix.press("space", "return")
         self.desktop.x11.wait(lambda: any(text.startswith("Completing") for text in self.setup_page_texts()), 30,
                               "the installer's last page")
+        self.assertNotIn(restarted, self.lexenta_processes())
         self.prefix.press("return")
         self.desktop.x11.wait(lambda: setup.poll() is not None, 30, "the installer to end")
         self.assertEqual(setup.returncode, 0)
-        self.desktop.x11.wait_for_window("Lexenta", timeout=30)  # started from the last page
+        self.wait_for_lexenta(other_than={app.pid, restarted})
         self.assertIsNone(self.value(RUN_KEY, "Lexenta"))
         self.assertEqual(self.value(UNINSTALL_KEY, "DisplayName"), ("REG_SZ", "Lexenta"))
+
+    def lexenta_processes(self):
+        """The processes that show a Lexenta main window."""
+        x11 = self.desktop.x11
+        return {x11.pid_of(window) for window in x11.search("--all", "--onlyvisible", "--name", "^Lexenta$")}
+
+    def wait_for_lexenta(self, other_than):
+        """The process of a Lexenta main window that none of the processes other_than shows."""
+        return self.desktop.x11.wait(lambda: next(iter(self.lexenta_processes() - set(other_than)), None), 30,
+                                     "a Lexenta started by the installer")
 
     def setup_page(self):
         """The visible controls of the installer's window."""

@@ -150,9 +150,17 @@ class WinePrefix:
     # -- running Windows programs ------------------------------------------------------------
 
     def run(self, *argv, timeout=PROGRAM_TIMEOUT, check=True):
-        """Run a Windows program (a path or a name Wine knows, such as reg.exe) to its end."""
-        completed = subprocess.run([str(WINE64), *(str(a) for a in argv)], env=self.env, capture_output=True,
-                                   timeout=timeout, check=False)
+        """Run a Windows program (a path or a name Wine knows, such as reg.exe) to its end; returns
+        its exit code and output. The output goes through files, not pipes: a program it starts
+        (an installer starting Lexenta) inherits them, and would hold a pipe open for its life."""
+        with tempfile.TemporaryFile(dir=self._scratch) as stdout, \
+                tempfile.TemporaryFile(dir=self._scratch) as stderr:
+            completed = subprocess.run([str(WINE64), *(str(a) for a in argv)], env=self.env,
+                                       stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr, timeout=timeout,
+                                       check=False)
+            stdout.seek(0)
+            stderr.seek(0)
+            completed.stdout, completed.stderr = stdout.read(), stderr.read()
         if check and completed.returncode != 0:
             raise RuntimeError(f"{' '.join(str(a) for a in argv)} ended with {completed.returncode}: "
                                f"{completed.stderr.decode(errors='replace')[-2000:]}")
