@@ -1,7 +1,7 @@
 # The Windows installer, lexenta-<version>-setup.exe in the build folder: Debian's makensis (package
 # nsis) packs the program target `lexenta` with resources/windows/installer.nsi, which gets every
-# name and number that lives here too (the four-part project version, the publisher), so none is
-# typed twice.
+# name and number that lives here too (the four-part project version, the publisher, the program's
+# icon, LEXENTA_PROGRAM_ICON), so none is typed twice. Include it after src/app.
 
 find_program(LEXENTA_MAKENSIS makensis REQUIRED)
 set(LEXENTA_PUBLISHER "The Lexenta developers" CACHE STRING "Publisher named in the Windows installer and its uninstall entry")
@@ -21,8 +21,9 @@ add_custom_command(OUTPUT ${LEXENTA_INSTALLER}
           -DPUBLISHER=${LEXENTA_PUBLISHER}
           -DPROGRAM=$<TARGET_FILE:lexenta>
           -DOUTFILE=${LEXENTA_INSTALLER}
+          -DICON=${LEXENTA_PROGRAM_ICON}
           ${LEXENTA_INSTALLER_SCRIPT}
-  DEPENDS lexenta ${LEXENTA_INSTALLER_SCRIPT}
+  DEPENDS lexenta ${LEXENTA_INSTALLER_SCRIPT} ${LEXENTA_PROGRAM_ICON}
   COMMENT "Making the installer lexenta-${PROJECT_VERSION}-setup.exe"
   VERBATIM)
 add_custom_target(lexenta_installer ALL DEPENDS ${LEXENTA_INSTALLER})

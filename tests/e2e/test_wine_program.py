@@ -1,13 +1,17 @@
 """Lexenta for Windows under Wine: its window, the tray, the hotkey, Exit, the buttons' addresses,
 the translation window and the About box. Wine's IE control fetches pages but draws nothing, so
-pages are judged by what reaches the stub, never by pixels."""
+pages are judged by what reaches the stub, never by pixels.
+
+The program's secondary windows are owned, as on Windows, by its hidden application window, so the
+window manager does not keep them above the main window: a click on the main window raises it over
+the About box, which Windows would not do. Tests bring the box to the front before clicking in it."""
 
 import os
 
 import wine_e2e
 from main_window import (ABOUT_OK_CENTRE, CLIENT_SIZE, DICTIONARIES, HOMEPAGE_LINK_AT, MENU_ABOUT, MENU_EXIT, MENU_MAIN,
-                         MENU_TRANSLATE, TRANSLATE_HOST, click_button, close_with_window_manager, fake_default_browser,
-                         raw_query, read_settings)
+                         MENU_TRANSLATE, TRANSLATE_HOST, bring_to_focus, click_button, close_with_window_manager,
+                         fake_default_browser, raw_query, read_settings)
 from wine_e2e import WineTestCase
 
 MWM_FUNC_RESIZE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x02, 0x08, 0x10
@@ -93,33 +97,43 @@ class ResidencyTest(WineTestCase):
 
         app.choose_tray_menu_entry(MENU_ABOUT)
         about = app.wait_for_window("About Lexenta")
+        bring_to_focus(app, about)
         app.click_in_client("About Lexenta", *ABOUT_OK_CENTRE)
         app.wait_viewable(about, viewable=False)
 
         app.choose_tray_menu_entry(MENU_EXIT)
         self.assertEqual(app.wait_exit(), 0)
 
-    def test_exit_while_hidden_saves_the_moved_place_and_the_unknown_dictionary_and_ends_with_0(self):
-        app, window = self.start_shown("; mine\r\n[Mine]\r\nKeep=me\r\n[Dic]\r\nLastDic=7\r\n")
-        google_mini = DICTIONARIES[0]
-        request = self.server.wait_for_url(google_mini[1], google_mini[2])
-        self.assertEqual(raw_query(request), google_mini[3], "LastDic=7 shows the first dictionary")
+    def test_exit_and_the_sessions_end_save_the_hidden_windows_moved_place_and_unknown_dictionary(self):
+        endings = [("Exit in the tray menu", lambda app: app.choose_tray_menu_entry(MENU_EXIT)),
+                   ("the session's end", lambda app: self.prefix.run("wineboot.exe", "--end-session"))]
+        for ending, end in endings:
+            with self.subTest(ending):
+                mark = self.server.mark()
+                app, window = self.start_shown("; mine\r\n[Mine]\r\nKeep=me\r\n[Dic]\r\nLastDic=7\r\n")
+                google_mini = DICTIONARIES[0]
+                request = self.server.wait_for_url(google_mini[1], google_mini[2], after=mark)
+                self.assertEqual(raw_query(request), google_mini[3], "LastDic=7 shows the first dictionary")
+                moved = self.move(app, window, 260, 180)
+                close_with_window_manager(app, window)
+                end(app)
+                self.assertEqual(app.wait_exit(), 0)
+                saved = app.ini_path.read_bytes()
+                self.assertTrue(saved.startswith(b"; mine\r\n[Mine]\r\nKeep=me\r\n"), saved)
+                settings = read_settings(app)
+                self.assertEqual((settings["FormPos", "left"], settings["FormPos", "top"], settings["Dic", "lastdic"]),
+                                 (str(moved[0]), str(moved[1]), "7"))
+
+    def move(self, app, window, x, y):
+        """Move the window as the window manager does, and return its frame once the program knows."""
         start = app.client_geometry(window)
-        app.tool("xdotool", "windowmove", str(window), "260", "180")
+        app.tool("xdotool", "windowmove", str(window), str(x), str(y))
 
         def moved_and_known():
             client = app.client_geometry(window)
             system = app.system_window()
             return system["frame"] if client != start and system["client"] == x_rect(client) else None
-        moved = app.wait(moved_and_known, 10, "the program to learn of the move")
-        close_with_window_manager(app, window)
-        app.choose_tray_menu_entry(MENU_EXIT)
-        self.assertEqual(app.wait_exit(), 0)
-        saved = app.ini_path.read_bytes()
-        self.assertTrue(saved.startswith(b"; mine\r\n[Mine]\r\nKeep=me\r\n"), saved)
-        settings = read_settings(app)
-        self.assertEqual((settings["FormPos", "left"], settings["FormPos", "top"], settings["Dic", "lastdic"]),
-                         (str(moved[0]), str(moved[1]), "7"))
+        return app.wait(moved_and_known, 10, "the program to learn of the move")
 
     def test_a_second_copy_runs_without_the_hotkey_and_its_tray_brings_it_back(self):
         first, first_window = self.start_shown()
@@ -178,6 +192,7 @@ class AboutBoxTest(WineTestCase):
         self.assertFalse(app.system_window()["enabled"], "the main window takes no input while the box is open")
 
         # Wine hands the address to the first xdg-open on PATH, the stand-in here.
+        bring_to_focus(app, about)
         app.click_in_client("About Lexenta", *HOMEPAGE_LINK_AT)
         app.wait(lambda: log.exists() and log.read_text().strip(), 20, "the default browser to be called")
         self.assertEqual(log.read_text().splitlines(), [f"call <{os.environ['LEXENTA_HOMEPAGE_SEARCH']}>"])
@@ -185,7 +200,9 @@ class AboutBoxTest(WineTestCase):
 
         mark = self.server.mark()
         click_button(app, main, "naver")
-        app.click_in_client("About Lexenta", *ABOUT_OK_CENTRE)
+        # The window manager raised the main window on that click; the box keeps the keyboard,
+        # and Enter presses its OK.
+        app.key("return")
         app.wait_viewable(about, viewable=False)
         self.assertTrue(app.system_window()["enabled"])
         click_button(app, main, "daum")
