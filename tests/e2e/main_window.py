@@ -44,6 +44,20 @@ def click_button(app, window, name):
     app.click_in(window, BUTTON_X[name] + 13, PANEL_TOP + 14)
 
 
+def check_each_dictionary_button(test, app, window, after_click=None):
+    """Click each dictionary button, last first, twice (the second click reloads its page), and
+    check the address that reaches the stub each time; after_click(host) runs after each click."""
+    for button, host, path, query in reversed(DICTIONARIES):
+        with test.subTest(button):
+            for attempt in ("first click", "same button again"):
+                mark = test.server.mark()
+                click_button(app, window, button)
+                request = test.server.wait_for_url(host, path, after=mark)
+                test.assertEqual(raw_query(request), query, attempt)
+                if after_click is not None:
+                    after_click(host)
+
+
 def wait_for_page_colour(app, window, host, timeout=20):
     colour = host_colour(host)
     app.wait(lambda: app.pixel_colour_in(window, *PAGE_PROBE) == colour, timeout,

@@ -2,8 +2,8 @@
 
 import lexenta_e2e
 from lexenta_e2e import E2ETestCase
-from main_window import (CLIENT_SIZE, DICTIONARIES, MENU_EXIT, MENU_MAIN, TRANSLATE_HOST, click_button,
-                         close_with_window_manager, raw_query, read_settings, wait_for_page_colour)
+from main_window import (CLIENT_SIZE, MENU_EXIT, MENU_MAIN, TRANSLATE_HOST, check_each_dictionary_button,
+                         click_button, close_with_window_manager, raw_query, read_settings, wait_for_page_colour)
 
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
 
@@ -49,14 +49,7 @@ class ButtonsTest(E2ETestCase):
     def test_each_button_shows_its_dictionary_and_clicking_again_reloads(self):
         app = self.start_lexenta()
         window = app.wait_for_window()
-        for button, host, path, query in reversed(DICTIONARIES):
-            with self.subTest(button):
-                for attempt in ("first click", "same button again"):
-                    mark = self.server.mark()
-                    click_button(app, window, button)
-                    request = self.server.wait_for_url(host, path, after=mark)
-                    self.assertEqual(raw_query(request), query, attempt)
-                    wait_for_page_colour(app, window, host)
+        check_each_dictionary_button(self, app, window, lambda host: wait_for_page_colour(app, window, host))
 
 
 class TrayAndHotkeyTest(E2ETestCase):

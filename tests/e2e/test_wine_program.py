@@ -10,8 +10,8 @@ import os
 
 import wine_e2e
 from main_window import (ABOUT_OK_CENTRE, CLIENT_SIZE, DICTIONARIES, HOMEPAGE_LINK_AT, MENU_ABOUT, MENU_EXIT, MENU_MAIN,
-                         MENU_TRANSLATE, TRANSLATE_HOST, bring_to_focus, click_button, close_with_window_manager,
-                         fake_default_browser, raw_query, read_settings)
+                         MENU_TRANSLATE, TRANSLATE_HOST, bring_to_focus, check_each_dictionary_button, click_button,
+                         close_with_window_manager, fake_default_browser, raw_query, read_settings)
 from wine_e2e import WineTestCase
 
 MWM_FUNC_RESIZE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x02, 0x08, 0x10
@@ -158,14 +158,7 @@ class ResidencyTest(WineTestCase):
 class ButtonsTest(WineTestCase):
     def test_each_dictionary_button_sends_its_address_and_clicking_again_reloads(self):
         app = self.start_lexenta()
-        window = app.wait_for_window()
-        for button, host, path, query in reversed(DICTIONARIES):
-            with self.subTest(button):
-                for attempt in ("first click", "same button again"):
-                    mark = self.server.mark()
-                    click_button(app, window, button)
-                    request = self.server.wait_for_url(host, path, after=mark)
-                    self.assertEqual(raw_query(request), query, attempt)
+        check_each_dictionary_button(self, app, app.wait_for_window())
 
     def test_translate_button_shows_the_loaded_translation_window(self):
         app = self.start_lexenta()
