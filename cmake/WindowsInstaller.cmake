@@ -1,10 +1,11 @@
 # The Windows installer, lexenta-<version>-setup.exe in the build folder: Debian's makensis (package
 # nsis) packs the program target `lexenta` with resources/windows/installer.nsi, which gets every
-# name and number that lives here too (the four-part project version, the publisher, the program's
-# icon, LEXENTA_PROGRAM_ICON), so none is typed twice. Include it after src/app.
+# name and number that lives here too (the four-part project version, the publisher, the program
+# file's name and its icon, LEXENTA_PROGRAM_ICON), so none is typed twice. Include it after src/app.
 
 find_program(LEXENTA_MAKENSIS makensis REQUIRED)
-set(LEXENTA_PUBLISHER "The Lexenta developers" CACHE STRING "Publisher named in the Windows installer and its uninstall entry")
+set(LEXENTA_PUBLISHER "The Lexenta developers" CACHE STRING
+    "Publisher named in the Windows installer and its uninstall entry")
 
 set(LEXENTA_INSTALLER ${CMAKE_BINARY_DIR}/lexenta-${PROJECT_VERSION}-setup.exe)
 set(LEXENTA_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/resources/windows/installer.nsi)
@@ -20,6 +21,7 @@ add_custom_command(OUTPUT ${LEXENTA_INSTALLER}
           -DVERSION=${PROJECT_VERSION}
           -DPUBLISHER=${LEXENTA_PUBLISHER}
           -DPROGRAM=$<TARGET_FILE:lexenta>
+          -DPROGRAM_FILE=$<TARGET_FILE_NAME:lexenta>
           -DOUTFILE=${LEXENTA_INSTALLER}
           -DICON=${LEXENTA_PROGRAM_ICON}
           ${LEXENTA_INSTALLER_SCRIPT}

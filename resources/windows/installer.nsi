@@ -1,7 +1,9 @@
 ; Lexenta's Windows installer: a per-user install that needs no administrator, so the settings file
 ; beside the program stays writable. The build passes every name and number that also lives
 ; elsewhere (see cmake/WindowsInstaller.cmake):
-;   makensis -DVERSION=a.b.c.d -DPROGRAM=lexenta.exe -DPUBLISHER=... -DOUTFILE=... [-DICON=...] installer.nsi
+;   makensis -DVERSION=a.b.c.d -DPROGRAM=path/lexenta.exe -DPROGRAM_FILE=lexenta.exe -DPUBLISHER=...
+;            -DOUTFILE=... [-DICON=...] installer.nsi
+; The program file's name keys the settings file and the browser control's per-program mode.
 ; Silent with /S; the uninstaller leaves the user's settings file (lexenta.exe.ini beside the program,
 ; or %APPDATA%\Lexenta\lexenta.exe.ini) where it is.
 
@@ -16,7 +18,6 @@ SetCompressor /SOLID lzma
 !include MUI2.nsh
 
 !define PRODUCT "Lexenta"
-!define PROGRAM_FILE "lexenta.exe"
 ; The class of the program's main window, which stays (hidden) while Lexenta runs.
 !define MAIN_WINDOW_CLASS "TfrmMain"
 !define ENDSESSION_CLOSEAPP 0x00000001
@@ -101,7 +102,8 @@ Function StartupPageShow
   !insertmacro MUI_HEADER_TEXT "Start with Windows" "Lexenta waits in the notification area for Ctrl+Shift+D."
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateLabel} 0 0 100% 24u "Lexenta is installed for you alone, in $INSTDIR. It can start by itself each time you sign in to Windows, so that the hotkey always works."
+  ${NSD_CreateLabel} 0 0 100% 24u "Lexenta is installed for you alone, in $INSTDIR. It can start by \
+    itself each time you sign in to Windows, so that the hotkey always works."
   Pop $0
   ${NSD_CreateCheckbox} 0 36u 100% 12u "&Start Lexenta when I sign in to Windows"
   Pop $StartWithWindowsBox
