@@ -29,6 +29,19 @@ def requests_to(server, host, after):
     return [request for request in server.requests()[after:] if request.host == host]
 
 
+def click_ok_until_closed(app, about):
+    """Click the About box's OK until the box has closed. The program brought its main window to the
+    front for the tray menu, and the window manager may do so only after the box has opened, over
+    it: a click that met the main window instead is given again."""
+    def closed():
+        if not app.is_viewable(about):
+            return True
+        bring_to_focus(app, about)
+        app.click_in_client("About Lexenta", *ABOUT_OK_CENTRE)
+        return False
+    app.wait(closed, 20, "the About box to close on OK")
+
+
 class StartTest(WineTestCase):
     def test_opens_fixed_at_the_saved_place_off_the_task_bar_and_loads_both_pages(self):
         app = self.start_lexenta(ini_text="[FormPos]\r\nLeft=150\r\nTop=120\r\n[Dic]\r\nLastDic=3\r\n")
@@ -96,10 +109,7 @@ class ResidencyTest(WineTestCase):
         close_with_window_manager(app, translation)
 
         app.choose_tray_menu_entry(MENU_ABOUT)
-        about = app.wait_for_window("About Lexenta")
-        bring_to_focus(app, about)
-        app.click_in_client("About Lexenta", *ABOUT_OK_CENTRE)
-        app.wait_viewable(about, viewable=False)
+        click_ok_until_closed(app, app.wait_for_window("About Lexenta"))
 
         app.choose_tray_menu_entry(MENU_EXIT)
         self.assertEqual(app.wait_exit(), 0)
