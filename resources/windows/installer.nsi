@@ -162,5 +162,6 @@ Section "Uninstall"
   DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
   DeleteRegValue HKCU "${EMULATION_KEY}" "${PROGRAM_FILE}"
   DeleteRegKey /ifempty HKCU "${EMULATION_KEY}"
+  ; Last, so that an uninstall cut short stays listed among the installed apps, to be run again.
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

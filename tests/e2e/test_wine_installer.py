@@ -65,15 +65,14 @@ class InstallerTest(WineTestCase):
         app.wait_for_window()
         self.assertEqual(self.prefix.run(uninstaller, "/S").returncode, 0)
         self.assertEqual(app.wait_exit(), 0)
-        # The uninstaller runs on from a copy of itself in the temporary folder.
-        app.wait(lambda: not program.exists() and not (folder / "uninstall.exe").exists(), 30,
-                 "the uninstaller to remove the program")
+        # The uninstaller runs on from a copy of itself in the temporary folder; its entry among the
+        # installed apps is the last thing it removes.
+        app.wait(lambda: self.prefix.registry_values(UNINSTALL_KEY) is None, 30, "the uninstaller to finish")
         self.assertEqual(sorted(path.name for path in folder.iterdir()), ["lexenta.exe.ini"])
         self.assertEqual(read_settings(app)["Dic", "lastdic"], "0")
         self.assertFalse(self.shortcut().exists())
         self.assertIsNone(self.value(RUN_KEY, "Lexenta"))
         self.assertIsNone(self.value(EMULATION_KEY, "lexenta.exe"))
-        self.assertIsNone(self.prefix.registry_values(UNINSTALL_KEY))
 
     def test_an_update_ends_the_running_copy_in_order_and_its_page_takes_the_start_at_sign_in_back(self):
         self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)

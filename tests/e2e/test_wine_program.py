@@ -39,7 +39,12 @@ def click_ok_until_closed(app, about):
         bring_to_focus(app, about)
         app.click_in_client("About Lexenta", *ABOUT_OK_CENTRE)
         return False
-    app.wait(closed, 20, "the About box to close on OK")
+    try:
+        app.wait(closed, 20, "the About box to close on OK")
+    except AssertionError as error:
+        shown = [(window["text"], window["frame"], window["enabled"]) for window in app.prefix.windows()
+                 if window["visible"] and window["text"]]
+        raise AssertionError(f"{error}; X window {app.window_info(about)}; shown: {shown}") from error
 
 
 class StartTest(WineTestCase):
@@ -219,10 +224,14 @@ class AboutBoxTest(WineTestCase):
         app.wait_for_tray_icon()
         app.choose_tray_menu_entry(MENU_ABOUT)
         app.wait_for_window("About Lexenta")
-        (x, y, width, height), (main_x, main_y, main_width, main_height) = (
-            app.system_window("About Lexenta")["frame"], app.system_window()["frame"])
-        self.assertLessEqual(abs((x + width // 2) - (main_x + main_width // 2)), 1, "centred over the main window")
-        self.assertLessEqual(abs((y + height // 2) - (main_y + main_height // 2)), 1, "centred over the main window")
+
+        def centred_over_the_main_window():
+            (x, y, width, height), (main_x, main_y, main_width, main_height) = (
+                app.system_window("About Lexenta")["frame"], app.system_window()["frame"])
+            return (abs((x + width // 2) - (main_x + main_width // 2)) <= 1
+                    and abs((y + height // 2) - (main_y + main_height // 2)) <= 1)
+        # Wine may report the box where it was made for a moment after it maps.
+        app.wait(centred_over_the_main_window, 10, "the About box centred over the main window")
 
         app.choose_tray_menu_entry(MENU_ABOUT)
         self.assertEqual(len(app.prefix.windows_titled("About Lexenta", visible=True)), 1)
