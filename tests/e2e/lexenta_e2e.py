@@ -67,10 +67,14 @@ class E2ETestCase(unittest.TestCase):
     def start_lexenta(self, ini_text=None, arguments=(), executable=None, extra_env=None, folder=None):
         """Copy the program into a fresh folder, or into folder (with ini_text, text or bytes, as its
         settings file) and start it; a program already in folder is started where it is."""
-        program = self.program_class(self.desktop, self.server, executable=executable, ini_text=ini_text,
-                                     arguments=arguments, extra_env=extra_env, folder=folder)
+        program = self.make_program(executable=executable, ini_text=ini_text, arguments=arguments,
+                                    extra_env=extra_env, folder=folder)
         self.addCleanup(lambda: program.close(keep_files=self._failed))
         return program.start()
+
+    def make_program(self, **options):
+        """The program_class object start_lexenta starts, on this test's desktop and stub."""
+        return self.program_class(self.desktop, self.server, **options)
 
     def run(self, result=None):
         self._failed = False

@@ -1,9 +1,11 @@
 """Where things are in Lexenta's windows, and the few steps the end-to-end tests take with them."""
 
+import configparser
 import os
 import pathlib
 import struct
 import subprocess
+import urllib.parse
 
 from lexenta_e2e import host_colour
 
@@ -26,8 +28,34 @@ MENU_EXIT, MENU_ABOUT, MENU_TRANSLATE, MENU_MAIN = -1, -2, -3, -4
 PAGE_PROBE = (300, 400)
 
 
+def raw_query(request):
+    """The query exactly as sent, with percent-escapes undone ('|' may travel as %7C)."""
+    return urllib.parse.unquote(request.parts.query)
+
+
+def read_settings(app):
+    """The program's settings file as {(section, lower-case key): value}."""
+    parser = configparser.ConfigParser()
+    parser.read_string(app.ini_path.read_text(encoding="utf-8"))
+    return {(section, key): value for section in parser.sections() for key, value in parser[section].items()}
+
+
 def click_button(app, window, name):
     app.click_in(window, BUTTON_X[name] + 13, PANEL_TOP + 14)
+
+
+def check_each_dictionary_button(test, app, window, after_click=None):
+    """Click each dictionary button, last first, twice (the second click reloads its page), and
+    check the address that reaches the stub each time; after_click(host) runs after each click."""
+    for button, host, path, query in reversed(DICTIONARIES):
+        with test.subTest(button):
+            for attempt in ("first click", "same button again"):
+                mark = test.server.mark()
+                click_button(app, window, button)
+                request = test.server.wait_for_url(host, path, after=mark)
+                test.assertEqual(raw_query(request), query, attempt)
+                if after_click is not None:
+                    after_click(host)
 
 
 def wait_for_page_colour(app, window, host, timeout=20):
@@ -55,6 +83,9 @@ def close_with_window_manager(app, window):
 
 
 VERSION_LABEL_AT = (18, 35)
+# In the About box's client area: a point on the home-page link, and the middle of OK.
+HOMEPAGE_LINK_AT = (30, 131)
+ABOUT_OK_CENTRE = (230 + 75 // 2, 120 + 25 // 2)
 
 
 def render_label_program():

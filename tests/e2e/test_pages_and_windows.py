@@ -8,11 +8,9 @@ import tempfile
 
 import lexenta_e2e
 from lexenta_e2e import SEARCH_FIELD, E2ETestCase, built_program, host_colour
-from main_window import (MENU_ABOUT, MENU_EXIT, MENU_TRANSLATE, TRANSLATE_HOST, bring_to_focus, click_button,
-                         close_with_window_manager, fake_default_browser, render_label_program,
+from main_window import (HOMEPAGE_LINK_AT, MENU_ABOUT, MENU_EXIT, MENU_TRANSLATE, TRANSLATE_HOST, bring_to_focus,
+                         click_button, close_with_window_manager, fake_default_browser, render_label_program,
                          rewrite_version_record, version_line_difference, version_record, wait_for_page_colour)
-
-HOMEPAGE_LINK_AT = (30, 131)
 FIELD_CENTRE = (SEARCH_FIELD[0] + SEARCH_FIELD[2] // 2, SEARCH_FIELD[1] + SEARCH_FIELD[3] // 2)
 
 

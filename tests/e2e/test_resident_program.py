@@ -1,18 +1,17 @@
 """Lexenta as a resident program: where it starts, the buttons, the tray, the hotkey and Exit."""
 
-import configparser
 import os
 import pathlib
 import shlex
 import subprocess
-import urllib.parse
 
 import lexenta_e2e
 from harness.program import Lexenta, home_environment
 from harness.session_bus import SessionBus, exe_of, read_service_file
 from lexenta_e2e import E2ETestCase, host_colour
-from main_window import (CLIENT_SIZE, DICTIONARIES, MENU_EXIT, MENU_MAIN, PAGE_PROBE, TRANSLATE_HOST, click_button,
-                         close_with_window_manager, wait_for_page_colour)
+from main_window import (CLIENT_SIZE, DICTIONARIES, MENU_EXIT, MENU_MAIN, PAGE_PROBE, TRANSLATE_HOST,
+                         check_each_dictionary_button, click_button, close_with_window_manager, raw_query,
+                         read_settings, wait_for_page_colour)
 
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
 README = pathlib.Path(__file__).resolve().parents[2] / "README.md"
@@ -25,11 +24,6 @@ def readme_activate_command():
     if len(lines) != 1:
         raise AssertionError(f"the README should give one gdbus command, not {lines}")
     return shlex.split(lines[0])
-
-
-def raw_query(request):
-    """The query exactly as sent, with percent-escapes undone ('|' may travel as %7C)."""
-    return urllib.parse.unquote(request.parts.query)
 
 
 def files_open_under(app, folder):
@@ -48,12 +42,6 @@ def files_open_under(app, folder):
             if target.is_relative_to(folder):
                 found.add(target)
     return found
-
-
-def read_settings(app):
-    parser = configparser.ConfigParser()
-    parser.read_string(app.ini_path.read_text(encoding="utf-8"))
-    return {(section, key): value for section in parser.sections() for key, value in parser[section].items()}
 
 
 class StartUpTest(E2ETestCase):
@@ -97,14 +85,7 @@ class ButtonsTest(E2ETestCase):
     def test_each_button_shows_its_dictionary_and_clicking_again_reloads(self):
         app = self.start_lexenta()
         window = app.wait_for_window()
-        for button, host, path, query in reversed(DICTIONARIES):
-            with self.subTest(button):
-                for attempt in ("first click", "same button again"):
-                    mark = self.server.mark()
-                    click_button(app, window, button)
-                    request = self.server.wait_for_url(host, path, after=mark)
-                    self.assertEqual(raw_query(request), query, attempt)
-                    wait_for_page_colour(app, window, host)
+        check_each_dictionary_button(self, app, window, lambda host: wait_for_page_colour(app, window, host))
 
 
 class TrayAndHotkeyTest(E2ETestCase):

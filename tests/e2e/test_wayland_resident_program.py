@@ -2,11 +2,9 @@
 whichever client has the focus, the tray over D-Bus, org.freedesktop.Application, a tray or portal
 that is missing, two copies, and Qt's native Wayland platform."""
 
-import configparser
-
 import wayland_e2e
 from wayland_e2e import NATIVE_WAYLAND, NO_PORTAL, PORTAL_WITH_SHORTCUTS, PORTAL_WITHOUT_SHORTCUTS, XWAYLAND, WaylandTestCase
-from main_window import PAGE_PROBE
+from main_window import PAGE_PROBE, read_settings
 from lexenta_e2e import host_colour
 
 APPLICATION_ID = "org.lexenta.Lexenta"
@@ -19,12 +17,6 @@ FOCUS_HOLDERS = [("a Wayland client", NATIVE_WAYLAND), ("an X client", XWAYLAND)
 TRAY_MENU = [("Lexenta", False, False), ("", True, True), ("Main Window", True, False),
              ("Google Translate", True, False), ("About Lexenta...", True, False), ("", True, True),
              ("_Exit", True, False)]
-
-
-def read_settings(app):
-    parser = configparser.ConfigParser()
-    parser.read_string(app.ini_path.read_text(encoding="utf-8"))
-    return {(section, key): value for section in parser.sections() for key, value in parser[section].items()}
 
 
 def saved_place_and_dictionary(app):

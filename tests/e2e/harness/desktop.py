@@ -16,6 +16,11 @@ from .x11 import X11Control
 SCREEN_SIZE = (1280, 1024)
 TRAY_BAR = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
             "--height", "24", "--transparent", "false"]
+# A bar that keeps its place and size when icons dock. Wine 8.0 keeps the geometry the bar had when
+# an icon docked: once a bar sized by request has grown, the clicks on the icon reach Wine's own
+# stand-in for the bar instead, and the program never hears of them.
+FIXED_WIDTH_TRAY_BAR = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                        "--width", "120", "--height", "24", "--transparent", "false"]
 
 
 OPENBOX = "openbox"
@@ -33,18 +38,19 @@ class Desktop:
     bus of its own (which the accessibility bus and xfwm4 need; programs on it then share it).
     window_manager is OPENBOX or XFWM4; dpi sets the X resource Xft.dpi, from which Qt takes its
     scale (144 is 1.5, 192 is 2), as a desktop's display settings do; screen_size is the screen's
-    width and height in device pixels. Screenshots and helper logs
-    go to artefacts.
+    width and height in device pixels; tray_bar is the tray bar's command. Screenshots and helper
+    logs go to artefacts.
     """
 
     def __init__(self, artefacts, tray=True, window_manager=OPENBOX, session_bus=False, dpi=None,
-                 screen_size=SCREEN_SIZE):
+                 screen_size=SCREEN_SIZE, tray_bar=TRAY_BAR):
         self.artefacts = pathlib.Path(artefacts)
         self.screen_size = screen_size
         self.with_tray = tray
         self.window_manager = window_manager
         self.with_session_bus = session_bus
         self.dpi = dpi
+        self.tray_bar = tray_bar
         self.display = None
         self.env = None
         self.x11 = None
@@ -181,12 +187,12 @@ class Desktop:
         if self._tray is not None:
             raise RuntimeError("the tray bar already runs")
         for _ in range(attempts - 1):
-            self._tray = self.spawn(TRAY_BAR, "trayer")
+            self._tray = self.spawn(self.tray_bar, "trayer")
             try:
                 return wait_until(self.x11.tray_host, attempt_timeout, "the tray bar to be mapped")
             except HarnessTimeout:
                 self.stop_tray()
-        self._tray = self.spawn(TRAY_BAR, "trayer")
+        self._tray = self.spawn(self.tray_bar, "trayer")
         return self.x11.wait(self.x11.tray_host, attempt_timeout, "the tray bar to be mapped")
 
     def stop_tray(self):

@@ -246,14 +246,17 @@ class X11Control:
         grandchild_indent = min(indent for indent, _, _ in entries) + 3
         return {window: rect for indent, window, rect in entries if indent == grandchild_indent}
 
-    def wait_for_tray_icon(self, pid=None, timeout=20, settle=0.5):
-        """Wait until a client (owned by pid when given) is embedded and viewable in the tray bar
-        and has kept its place for settle seconds; return (window, geometry in root coordinates).
-        The bar grows and moves left as an icon arrives, so an early position would be stale."""
+    def wait_for_tray_icon(self, pid=None, timeout=20, settle=0.5, icon=None):
+        """Wait until a client (owned by pid, or the window icon, when given) is embedded and
+        viewable in the tray bar and has kept its place for settle seconds; return (window,
+        geometry in root coordinates). The bar grows and moves left as an icon arrives, so an early
+        position would be stale."""
         seen = {}
 
         def settled():
             for window, rect in self.tray_icons().items():
+                if icon is not None and window != icon:
+                    continue
                 if (pid is None or self.pid_of(window) == pid) and self.is_viewable(window):
                     now = time.monotonic()
                     if seen.get("place") != (window, rect):
@@ -314,3 +317,16 @@ class X11Control:
         """The (r, g, b) shown at x,y relative to the window's client area."""
         client = self.client_geometry(window)
         return self.pixel_colour(client.x + x, client.y + y, scratch_path)
+
+    def pixel_rows(self, rect, scratch_path):
+        """What the screen shows in rect (root coordinates), as rows of (r, g, b), top row first."""
+        self.screenshot(scratch_path)
+        completed = subprocess.run(["convert", str(scratch_path), "-crop",
+                                    f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage",
+                                    "-depth", "8", "rgb:-"], env=self.env, capture_output=True, timeout=60,
+                                   check=True)
+        data = completed.stdout
+        if len(data) != rect.width * rect.height * 3:
+            raise RuntimeError(f"convert gave {len(data)} bytes for {rect}")
+        pixels = [tuple(data[i:i + 3]) for i in range(0, len(data), 3)]
+        return [pixels[row * rect.width:(row + 1) * rect.width] for row in range(rect.height)]

@@ -1,0 +1,167 @@
+; Lexenta's Windows installer: a per-user install that needs no administrator, so the settings file
+; beside the program stays writable. The build passes every name and number that also lives
+; elsewhere (see cmake/WindowsInstaller.cmake):
+;   makensis -DVERSION=a.b.c.d -DPROGRAM=path/lexenta.exe -DPROGRAM_FILE=lexenta.exe -DPUBLISHER=...
+;            -DOUTFILE=... [-DICON=...] installer.nsi
+; The program file's name keys the settings file and the browser control's per-program mode.
+; Silent with /S; the uninstaller leaves the user's settings file (lexenta.exe.ini beside the program,
+; or %APPDATA%\Lexenta\lexenta.exe.ini) where it is.
+
+Unicode true
+Target amd64-unicode
+ManifestDPIAware true
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+!include LogicLib.nsh
+!include nsDialogs.nsh
+!include MUI2.nsh
+
+!define PRODUCT "Lexenta"
+; The class of the program's main window, which stays (hidden) while Lexenta runs.
+!define MAIN_WINDOW_CLASS "TfrmMain"
+!define ENDSESSION_CLOSEAPP 0x00000001
+!define SYNCHRONIZE 0x00100000
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+!define EMULATION_KEY "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
+; The IE engine's own standards mode: without it the control renders pages as a 2006 browser did.
+!define EMULATION_STANDARDS_MODE 11001
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
+
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
+!define MUI_ABORTWARNING
+
+Var StartWithWindows
+Var StartWithWindowsBox
+Var WasRunning
+
+Page custom StartupPageShow StartupPageLeave
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM_FILE}"
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+
+Function .onInit
+  StrCpy $StartWithWindows ${BST_CHECKED}
+FunctionEnd
+
+; Ends every running copy of Lexenta in order, as Windows' Restart Manager does for a program whose
+; files an installer replaces: the session-end messages make it save its settings and end. A copy
+; that does not end (a save it could not make, say) is left to the user, who may Exit it and retry;
+; silently, the installer then gives up. $WasRunning tells whether a copy was ended.
+!macro END_RUNNING_COPIES un
+Function ${un}EndRunningCopies
+  StrCpy $WasRunning 0
+  ${Do}
+    FindWindow $0 "${MAIN_WINDOW_CLASS}"
+    ${If} $0 = 0
+      ${Break}
+    ${EndIf}
+    System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
+    System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r1) p .r2'
+    SendMessage $0 ${WM_QUERYENDSESSION} 0 ${ENDSESSION_CLOSEAPP} /TIMEOUT=5000
+    SendMessage $0 ${WM_ENDSESSION} 1 ${ENDSESSION_CLOSEAPP} /TIMEOUT=10000
+    System::Call 'kernel32::WaitForSingleObject(p r2, i 10000) i .r3'
+    System::Call 'kernel32::CloseHandle(p r2)'
+    ${If} $3 = 0
+      StrCpy $WasRunning 1
+    ${Else}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "${PRODUCT} is still running. Choose Exit in its menu in the notification area, then Retry." \
+        /SD IDCANCEL IDRETRY +2
+      Abort
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro END_RUNNING_COPIES ""
+!insertmacro END_RUNNING_COPIES "un."
+
+Function StartupPageShow
+  !insertmacro MUI_HEADER_TEXT "Start with Windows" "Lexenta waits in the notification area for Ctrl+Shift+D."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 24u "Lexenta is installed for you alone, in $INSTDIR. It can start by \
+    itself each time you sign in to Windows, so that the hotkey always works."
+  Pop $0
+  ${NSD_CreateCheckbox} 0 36u 100% 12u "&Start Lexenta when I sign in to Windows"
+  Pop $StartWithWindowsBox
+  ${NSD_SetState} $StartWithWindowsBox $StartWithWindows
+  ${NSD_SetFocus} $StartWithWindowsBox
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^InstallBtn)"
+  nsDialogs::Show
+FunctionEnd
+
+Function StartupPageLeave
+  ${NSD_GetState} $StartWithWindowsBox $StartWithWindows
+FunctionEnd
+
+Section "Lexenta"
+  Call EndRunningCopies
+  SetOutPath "$INSTDIR"
+  File "/oname=${PROGRAM_FILE}" "${PROGRAM}"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM_FILE}"
+
+  ; A reinstall without the start at sign-in takes back the one an earlier install set up.
+  ${If} $StartWithWindows == ${BST_CHECKED}
+    WriteRegStr HKCU "${RUN_KEY}" "${PRODUCT}" '"$INSTDIR\${PROGRAM_FILE}"'
+  ${Else}
+    DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
+  ${EndIf}
+
+  WriteRegDWORD HKCU "${EMULATION_KEY}" "${PROGRAM_FILE}" ${EMULATION_STANDARDS_MODE}
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\${PROGRAM_FILE}"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+
+  ; A copy ended for the update comes back; shown, the last page offers the start instead.
+  ${If} ${Silent}
+  ${AndIf} $WasRunning = 1
+    Exec '"$INSTDIR\${PROGRAM_FILE}"'
+  ${EndIf}
+SectionEnd
+
+Section "Uninstall"
+  Call un.EndRunningCopies
+  Delete "$INSTDIR\${PROGRAM_FILE}"
+  Delete "$INSTDIR\uninstall.exe"
+  ; Left in place while the settings file is in it.
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+
+  DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
+  DeleteRegValue HKCU "${EMULATION_KEY}" "${PROGRAM_FILE}"
+  DeleteRegKey /ifempty HKCU "${EMULATION_KEY}"
+  ; Last, so that an uninstall cut short stays listed among the installed apps, to be run again.
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
