@@ -71,10 +71,18 @@ class WineLexenta(Lexenta):
     # -- the system's view -----------------------------------------------------------------------
 
     def client_area(self, title=MAIN_WINDOW_TITLE):
-        """The client area of the window titled title on screen, as the system reports it. Wine
-        frames tool windows itself, so their X window is their whole frame, not their client area."""
-        x, y, width, height = self.system_window(title)["client"]
-        return Rect(x, y, width, height)
+        """The client area of the window titled title on screen. Its place is the X server's: Wine's
+        own idea of where a window stands can lag behind the window manager's placing it (the About
+        box was seen reported where it was made, at 0,0, for the whole of a test). Wine frames tool
+        windows itself, so their X window is their whole frame, and the client area lies in it
+        where Wine says."""
+        system = self.system_window(title)
+        frame_x, frame_y, frame_width, frame_height = system["frame"]
+        client_x, client_y, width, height = system["client"]
+        shown = self.client_geometry(self.wait_for_window(title))
+        if (shown.width, shown.height) == (frame_width, frame_height):
+            return Rect(shown.x + client_x - frame_x, shown.y + client_y - frame_y, width, height)
+        return Rect(shown.x, shown.y, width, height)
 
     def click_in_client(self, title, x, y, button=1):
         area = self.client_area(title)
