@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 
 namespace lexenta {
@@ -20,9 +18,6 @@ struct FileVersion {
 // Reads the record back from a program file on disk; nothing when the file has no record, or a
 // damaged one, or cannot be read.
 std::optional<FileVersion> ReadFileVersion(const std::filesystem::path& programFile);
-
-// The same over the file's bytes, for callers that hold them already.
-std::optional<FileVersion> ParseFileVersion(std::span<const std::byte> fileBytes);
 
 // "v " and the four numbers in decimal, separated by dots: "v 1.2.3.4".
 std::string VersionText(const FileVersion& version);

@@ -1,6 +1,6 @@
 // Any bytes at all, taken as a program file: the reader either finds an intact record or gives up.
 
-#include "platform/VersionRecord.h"
+#include "platform/elf/VersionRecordElf.h"
 
 #include <cstddef>
 #include <cstdint>

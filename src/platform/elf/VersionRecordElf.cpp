@@ -4,7 +4,7 @@
 // allocation nor a read of the whole program.
 
 #include "platform/elf/VersionRecordFormat.h"
-#include "platform/VersionRecord.h"
+#include "platform/elf/VersionRecordElf.h"
 
 #include <algorithm>
 #include <array>

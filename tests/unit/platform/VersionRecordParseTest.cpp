@@ -1,7 +1,7 @@
 // Hand-built ELF files, intact and damaged one field at a time, read both from memory and from disk.
 
 #include "ElfImage.h"
-#include "platform/VersionRecord.h"
+#include "platform/elf/VersionRecordElf.h"
 #include "TemporaryFolder.h"
 #include "VersionRecordEncoding.h"
 
