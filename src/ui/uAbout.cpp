@@ -1,6 +1,6 @@
 #include "ui/uAbout.h"
 
-#include "dictionary/Legibility.h"
+#include "dictionary/AboutBoxColours.h"
 #include "dictionary/SiteAddresses.h"
 #include "platform/ExceptionReport.h"
 #include "platform/ProgramFile.h"
@@ -117,21 +117,16 @@ QString TfrmAbout::HomePageSearchAddress()
 
 void TfrmAbout::ApplyLegibleColours()
 {
-    // The title in the theme's window-text colour and the link in a fixed blue, as designed,
-    // wherever they can be read; a dark theme's light text on the white panel is black instead,
-    // and a blue lost in a dark face gives way to the theme's own link colour, made lighter still
-    // if that is not enough.
-    const Rgb white{255, 255, 255};
+    const AboutBoxColours colours = AboutBoxColoursFor(
+        ToRgb(palette().color(QPalette::WindowText)), ToRgb(palette().color(QPalette::Window)),
+        ToRgb(palette().color(QPalette::Link)));
     QPalette title = ui_->lblTitle->palette();
-    title.setColor(QPalette::Window, Qt::white);
-    title.setColor(QPalette::WindowText,
-                   ToQColor(LegibleColour(white, {ToRgb(palette().color(QPalette::WindowText)), Rgb{0, 0, 0}}, kTextContrast)));
+    title.setColor(QPalette::Window, ToQColor(kAboutBoxPanel));
+    title.setColor(QPalette::WindowText, ToQColor(colours.title));
     ui_->lblTitle->setPalette(title);
 
     QPalette link = ui_->lblHomepage->palette();
-    const Rgb face = ToRgb(palette().color(QPalette::Window));
-    link.setColor(QPalette::WindowText,
-                  ToQColor(LegibleColour(face, {Rgb{0, 0, 255}, ToRgb(palette().color(QPalette::Link))}, kTextContrast)));
+    link.setColor(QPalette::WindowText, ToQColor(colours.link));
     ui_->lblHomepage->setPalette(link);
 }
 

@@ -1,6 +1,6 @@
 #include "win32/uAbout.h"
 
-#include "dictionary/Legibility.h"
+#include "dictionary/AboutBoxColours.h"
 #include "dictionary/SiteAddresses.h"
 #include "platform/VersionRecord.h"
 #include "win32/uGoogleTrans.h"
@@ -71,7 +71,7 @@ void PlaceLabel(HWND label, HFONT font, int left, int top, SIZE least, UINT dpi)
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(MessageLoop& loop, HWND owner) : loop_(loop), white_(::CreateSolidBrush(RGB(255, 255, 255)))
+TfrmAbout::TfrmAbout(MessageLoop& loop, HWND owner) : loop_(loop), white_(::CreateSolidBrush(ToColorRef(kAboutBoxPanel)))
 {
     const SIZE size = WindowSizeFor(kClientWidth, kClientHeight, kStyle, kExStyle, kDesignDpi);
     Create(L"TfrmAbout", kExStyle, kStyle, L"About Lexenta", RECT{0, 0, size.cx, size.cy}, owner,
@@ -138,22 +138,17 @@ void TfrmAbout::Paint()
 
 LRESULT TfrmAbout::LabelColours(HDC dc, HWND label)
 {
-    // The title and the version sit on the white panel, the link on the window's own face. The
-    // title in the theme's window-text colour and the link in a fixed blue, as designed, wherever
-    // they can be read; a dark or high-contrast theme's light text on the white panel is black
-    // instead, and a blue lost in a dark face gives way to the theme's own link colour, made
-    // lighter still if that is not enough.
+    // The title and the version sit on the white panel, the link on the window's own face.
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const AboutBoxColours colours = AboutBoxColoursFor(ToRgb(::GetSysColor(COLOR_WINDOWTEXT)), ToRgb(face),
+                                                       ToRgb(::GetSysColor(COLOR_HOTLIGHT)));
     if (label == lblHomepage_) {
-        const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-        ::SetTextColor(dc, ToColorRef(LegibleColour(ToRgb(face), {Rgb{0, 0, 255}, ToRgb(::GetSysColor(COLOR_HOTLIGHT))},
-                                                    kTextContrast)));
+        ::SetTextColor(dc, ToColorRef(colours.link));
         ::SetBkColor(dc, face);
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     }
-    const Rgb white{255, 255, 255};
-    const Rgb title = LegibleColour(white, {ToRgb(::GetSysColor(COLOR_WINDOWTEXT)), Rgb{0, 0, 0}}, kTextContrast);
-    ::SetTextColor(dc, label == lblTitle_ ? ToColorRef(title) : RGB(0, 0, 0));
-    ::SetBkColor(dc, RGB(255, 255, 255));
+    ::SetTextColor(dc, label == lblTitle_ ? ToColorRef(colours.title) : RGB(0, 0, 0));
+    ::SetBkColor(dc, ToColorRef(kAboutBoxPanel));
     return reinterpret_cast<LRESULT>(white_);
 }
 
