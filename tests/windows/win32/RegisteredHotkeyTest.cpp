@@ -8,6 +8,7 @@
 namespace lexenta::win32 {
 namespace {
 
+using test::PressChord;
 using test::PumpUntil;
 
 std::vector<WPARAM>* hotkeys = nullptr;
@@ -39,18 +40,6 @@ protected:
         ::DestroyWindow(other_);
     }
 
-    // The user presses Ctrl+Shift+D.
-    static void PressCtrlShiftD()
-    {
-        const WORD keys[] = {VK_CONTROL, VK_SHIFT, 'D'};
-        std::vector<INPUT> inputs;
-        for (WORD key : keys)
-            inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {key, 0, 0, 0, 0}}});
-        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-            inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {*key, 0, KEYEVENTF_KEYUP, 0, 0}}});
-        ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    }
-
     HWND window_;
     HWND other_;
     std::vector<WPARAM> received_;
@@ -65,7 +54,7 @@ TEST_F(RegisteredHotkeyTest, KeyArrivesUnderTheGlobalAtom)
     ASSERT_TRUE(hotkey.Register(window_, atom, MOD_CONTROL | MOD_SHIFT, 'D'));
     EXPECT_TRUE(hotkey.Available());
 
-    PressCtrlShiftD();
+    PressChord({VK_CONTROL, VK_SHIFT, 'D'});
     ASSERT_TRUE(PumpUntil([&] { return !received_.empty(); }));
     EXPECT_EQ(received_, std::vector<WPARAM>{atom});
 }

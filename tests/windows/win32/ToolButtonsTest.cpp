@@ -44,16 +44,6 @@ LRESULT CALLBACK PageField(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-void Press(std::initializer_list<WORD> keys)
-{
-    std::vector<INPUT> inputs;
-    for (WORD key : keys)
-        inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {key, 0, 0, 0, 0}}});
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-        inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {*key, 0, KEYEVENTF_KEYUP, 0, 0}}});
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 using ToolButtonsTest = ProgramWindows;
 
 TEST_F(ToolButtonsTest, FacesWithoutWordsAreNamedForAssistiveTechnology)
@@ -84,7 +74,7 @@ TEST_F(ToolButtonsTest, CtrlWithADigitPressesItsButtonAndNeverReachesThePage)
     ::SetForegroundWindow(Main());
     ::SetFocus(field);
 
-    RunLater([] { Press({VK_CONTROL, '3'}); });
+    RunLater([] { PressChord({VK_CONTROL, '3'}); });
     // The program's own loop takes the keys, as it does while the user types.
     RunLoopUntil([&] { return webDic().navigations.size() >= 2; });
     pageKeys = nullptr;

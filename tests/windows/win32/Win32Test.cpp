@@ -1,5 +1,6 @@
 #include "Win32Test.h"
 
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -65,6 +66,16 @@ void PumpPending(bool* quit)
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
+}
+
+void PressChord(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : keys)
+        inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {key, 0, 0, 0, 0}}});
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {*key, 0, KEYEVENTF_KEYUP, 0, 0}}});
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 std::wstring TextOf(HWND window)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ void PumpPending(bool* quit = nullptr);
 // Runs `action` when the thread's message loop, whichever it is, takes the next messages; actions
 // run in the order they were given.
 void RunLater(std::function<void()> action);
+
+// The user presses `keys` together, in their order, and lets go of them in the reverse order, as
+// the keyboard would send them.
+void PressChord(std::initializer_list<WORD> keys);
 
 // A window's text.
 std::wstring TextOf(HWND window);
