@@ -1,7 +1,7 @@
 #include "app/WindowsServices.h"
 
-#include "dictionary/WindowSettings.h"
-#include "platform/UserFolders.h"
+#include "core/WindowSettings.h"
+#include "core/system/UserFolders.h"
 #include "win32/platform/IEBrowserView.h"
 #include "win32/platform/NotifyIconTray.h"
 #include "win32/platform/ProgramFile.h"

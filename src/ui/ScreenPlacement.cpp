@@ -1,6 +1,6 @@
 #include "ui/ScreenPlacement.h"
 
-#include "dictionary/WindowPlacement.h"
+#include "core/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

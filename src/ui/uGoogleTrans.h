@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictionary/SiteAddresses.h"
+#include "core/SiteAddresses.h"
 #include "platform/WindowActivation.h"
 
 #include <QWidget>

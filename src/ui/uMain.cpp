@@ -1,7 +1,7 @@
 #include "ui/uMain.h"
 
-#include "dictionary/ToolButtons.h"
-#include "dictionary/WindowSettings.h"
+#include "core/ToolButtons.h"
+#include "core/WindowSettings.h"
 #include "platform/ExceptionReport.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/ProgramFile.h"

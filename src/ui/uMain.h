@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dictionary/DictionarySelector.h"
-#include "dictionary/PlacementMemory.h"
-#include "dictionary/Residency.h"
+#include "core/DictionarySelector.h"
+#include "core/PlacementMemory.h"
+#include "core/Residency.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/TaskBar.h"
 #include "platform/TrayHost.h"

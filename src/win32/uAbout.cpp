@@ -1,8 +1,8 @@
 #include "win32/uAbout.h"
 
-#include "dictionary/AboutBoxColours.h"
-#include "dictionary/SiteAddresses.h"
-#include "platform/VersionRecord.h"
+#include "core/AboutBoxColours.h"
+#include "core/SiteAddresses.h"
+#include "core/system/VersionRecord.h"
 #include "win32/uGoogleTrans.h"
 #include "win32/uMain.h"
 #include "win32/platform/Dpi.h"

@@ -1,6 +1,6 @@
 #include "win32/uGoogleTrans.h"
 
-#include "dictionary/SiteAddresses.h"
+#include "core/SiteAddresses.h"
 #include "win32/platform/Dpi.h"
 #include "win32/platform/Text.h"
 

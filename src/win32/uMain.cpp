@@ -1,8 +1,8 @@
 #include "win32/uMain.h"
 
-#include "dictionary/ToolButtons.h"
-#include "dictionary/WindowPlacement.h"
-#include "dictionary/WindowSettings.h"
+#include "core/ToolButtons.h"
+#include "core/WindowPlacement.h"
+#include "core/WindowSettings.h"
 #include "win32/OwnerWindow.h"
 #include "win32/uAbout.h"
 #include "win32/uGoogleTrans.h"

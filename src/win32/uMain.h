@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dictionary/DictionarySelector.h"
-#include "dictionary/Residency.h"
+#include "core/DictionarySelector.h"
+#include "core/Residency.h"
 #include "win32/BrowserKeyForwarding.h"
 #include "win32/ToolImageList.h"
 #include "win32/TrayMenu.h"

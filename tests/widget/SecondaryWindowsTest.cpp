@@ -1,6 +1,6 @@
 #include "Fakes.h"
 #include "MainWindowFixture.h"
-#include "dictionary/Legibility.h"
+#include "core/Legibility.h"
 #include "platform/ProgramFile.h"
 #include "ui/LinkLabel.h"
 #include "ui/uAbout.h"

@@ -1,6 +1,6 @@
-#include "dictionary/AtomicFile.h"
-#include "dictionary/IniFile.h"
-#include "dictionary/WindowSettings.h"
+#include "core/system/AtomicFile.h"
+#include "core/IniFile.h"
+#include "core/WindowSettings.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 //   - each write changed the file in one place only: the value of one line, or whole new lines.
 // The program carries a manifest that makes UTF-8 its code page, so that the system reads files
 // without a byte-order mark as UTF-8, as we do.
-#include "dictionary/IniEncoding.h"
-#include "dictionary/IniFile.h"
-#include "dictionary/IniLine.h"
+#include "core/IniEncoding.h"
+#include "core/IniFile.h"
+#include "core/IniLine.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

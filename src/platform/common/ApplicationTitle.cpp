@@ -1,6 +1,6 @@
 #include "platform/ProgramFile.h"
 
-#include "dictionary/ApplicationTitle.h"
+#include "core/ApplicationTitle.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "platform/ExceptionReport.h"
 
-#include "dictionary/ExceptionReportText.h"
+#include "core/ExceptionReportText.h"
 
 #include "platform/ProgramFile.h"
 

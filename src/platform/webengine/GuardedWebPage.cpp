@@ -1,6 +1,6 @@
 #include "platform/webengine/GuardedWebPage.h"
 
-#include "dictionary/NavigationPolicy.h"
+#include "core/NavigationPolicy.h"
 #include "platform/ProcessLock.h"
 #include "platform/ShellOpen.h"
 

@@ -1,6 +1,6 @@
 #include "win32/platform/BrowserEvents.h"
 
-#include "dictionary/NavigationPolicy.h"
+#include "core/NavigationPolicy.h"
 #include "win32/platform/Text.h"
 
 #include <exdisp.h>

@@ -1,6 +1,6 @@
 #include "win32/platform/ExceptionReport.h"
 
-#include "dictionary/ExceptionReportText.h"
+#include "core/ExceptionReportText.h"
 #include "win32/platform/ProgramFile.h"
 #include "win32/platform/Text.h"
 

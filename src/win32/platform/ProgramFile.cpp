@@ -1,6 +1,6 @@
 #include "win32/platform/ProgramFile.h"
 
-#include "dictionary/ApplicationTitle.h"
+#include "core/ApplicationTitle.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictionary/WindowPlacement.h"
+#include "core/WindowPlacement.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "ProgramWindows.h"
-#include "dictionary/DictionaryCatalogue.h"
-#include "dictionary/WindowSettings.h"
+#include "core/DictionaryCatalogue.h"
+#include "core/WindowSettings.h"
 #include "win32/platform/ProgramFile.h"
 #include "win32/platform/Text.h"
 

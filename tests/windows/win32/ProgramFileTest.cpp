@@ -1,5 +1,5 @@
-#include "platform/UserFolders.h"
-#include "platform/VersionRecord.h"
+#include "core/system/UserFolders.h"
+#include "core/system/VersionRecord.h"
 #include "TemporaryFolder.h"
 #include "win32/platform/ProgramFile.h"
 

@@ -1,6 +1,6 @@
 #include "ProgramWindows.h"
-#include "dictionary/SiteAddresses.h"
-#include "dictionary/WindowSettings.h"
+#include "core/SiteAddresses.h"
+#include "core/WindowSettings.h"
 #include "win32/platform/Text.h"
 
 #include <gtest/gtest.h>

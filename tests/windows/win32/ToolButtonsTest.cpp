@@ -1,7 +1,7 @@
 #include "ProgramWindows.h"
-#include "dictionary/DictionaryCatalogue.h"
-#include "dictionary/ToolButtons.h"
-#include "dictionary/WindowSettings.h"
+#include "core/DictionaryCatalogue.h"
+#include "core/ToolButtons.h"
+#include "core/WindowSettings.h"
 #include "win32/platform/Text.h"
 #include "win32/platform/WorkAreas.h"
 
