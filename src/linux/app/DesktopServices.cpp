@@ -1,0 +1,67 @@
+#include "linux/app/DesktopServices.h"
+
+#include "core/WindowSettings.h"
+#include "linux/platform/common/TrayHostAnyOf.h"
+#include "linux/platform/none/GlobalHotkeyNone.h"
+#include "linux/platform/none/TaskBarNone.h"
+#include "linux/platform/none/WindowActivationNone.h"
+#include "linux/platform/portal/GlobalHotkeyPortal.h"
+#include "linux/platform/ProgramFile.h"
+#include "core/system/UserFolders.h"
+#include "linux/platform/statusnotifier/TrayHostStatusNotifier.h"
+#include "linux/platform/wayland/WindowActivationWayland.h"
+#include "linux/platform/webengine/WebEngineBrowserView.h"
+#include "linux/platform/x11/GlobalHotkeyX11.h"
+#include "linux/platform/x11/TaskBarX11.h"
+#include "linux/platform/x11/TrayHostX11.h"
+#include "linux/platform/x11/WindowActivationX11.h"
+#include "linux/platform/x11/XcbConnection.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+
+namespace lexenta {
+namespace {
+
+std::unique_ptr<GlobalHotkey> HotkeyFor(const SessionDisplays& session, bool x11)
+{
+    // In a Wayland session an X grab hears only the keys typed into X programs, whatever platform
+    // our windows run on: only the compositor sees them all, and it lends them out through the portal.
+    if (session.wayland)
+        return CreateGlobalHotkeyPortal(QDBusConnection::sessionBus(), QStringLiteral(LEXENTA_APP_ID));
+    return x11 ? CreateGlobalHotkeyX11() : CreateGlobalHotkeyNone();
+}
+
+std::unique_ptr<TrayHost> TrayHostFor(bool x11)
+{
+    // Qt shows its icon in a D-Bus tray where one is, and in an XEmbed tray otherwise.
+    std::vector<std::unique_ptr<TrayHost>> hosts;
+    hosts.push_back(CreateTrayHostStatusNotifier(QDBusConnection::sessionBus()));
+    if (x11)
+        hosts.push_back(CreateTrayHostX11());
+    return CreateTrayHostAnyOf(std::move(hosts));
+}
+
+}  // namespace
+
+TfrmMain::Services DesktopServices(const SessionDisplays& session)
+{
+    const bool x11 = xcb::Connection() != nullptr;
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    std::shared_ptr<WindowActivation> activation = x11       ? CreateWindowActivationX11()
+                                                   : wayland ? CreateWindowActivationWayland()
+                                                             : CreateWindowActivationNone();
+    // Chosen once, so that the file is read from where it will be written.
+    const std::filesystem::path program = ProgramFilePath();
+    return {
+        CreateWebBrowserView,
+        HotkeyFor(session, x11),
+        TrayHostFor(x11),
+        std::move(activation),
+        x11 ? CreateTaskBarX11() : CreateTaskBarNone(),
+        SettingsPathFor(program, MayReplaceFilesIn(program.parent_path()), UserConfigFolder()),
+        !wayland,
+    };
+}
+
+}  // namespace lexenta

@@ -1,0 +1,6 @@
+#include "linux/app/Startup.h"
+
+int main(int argc, char** argv)
+{
+    return lexenta::RunLexenta(argc, argv);
+}

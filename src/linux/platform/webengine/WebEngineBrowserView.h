@@ -1,0 +1,34 @@
+#pragma once
+
+#include "linux/platform/WebBrowserView.h"
+
+#include <QUrl>
+
+class QWebEngineView;
+
+namespace lexenta {
+
+// The WebBrowserView over Qt WebEngine.
+class WebEngineBrowserView final : public WebBrowserView {
+    Q_OBJECT
+public:
+    explicit WebEngineBrowserView(QWidget* parent = nullptr);
+
+    void Navigate(const QString& url) override;
+    bool Busy() const override { return busy_; }
+    QWidget* PageInputTarget() const override;
+
+private:
+    void RestWhileUnseen();
+    void PageVisibilityChanged(bool visible);
+
+    QWebEngineView* view_;
+    QUrl requested_;
+    bool busy_ = false;
+    bool rendererLost_ = false;
+};
+
+// The factory the windows use for their web views.
+WebBrowserView* CreateWebBrowserView(QWidget* parent);
+
+}  // namespace lexenta
