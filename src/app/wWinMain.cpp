@@ -1,8 +1,0 @@
-#include "app/WindowsStartup.h"
-
-#include <windows.h>
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
-{
-    return lexenta::win32::RunLexenta();
-}
