@@ -1,7 +1,7 @@
 # The Windows installer, lexenta-<version>-setup.exe in the build folder: Debian's makensis (package
 # nsis) packs the program target `lexenta` with resources/windows/installer.nsi, which gets every
 # name and number that lives here too (the four-part project version, the publisher, the program
-# file's name and its icon, LEXENTA_PROGRAM_ICON), so none is typed twice. Include it after src/app.
+# file's name and its icon, LEXENTA_PROGRAM_ICON), so none is typed twice. Include it after src/windows.
 
 find_program(LEXENTA_MAKENSIS makensis REQUIRED)
 set(LEXENTA_PUBLISHER "The Lexenta developers" CACHE STRING
