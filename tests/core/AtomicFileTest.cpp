@@ -30,7 +30,7 @@ constexpr std::string_view kOldContent = "[FormPos]\nLeft=1\nTop=2\n; mine\n[Dic
 
 mode_t PermissionBits(const fs::path& path)
 {
-    struct stat info {};
+    struct stat info = {};
     ::stat(path.c_str(), &info);
     return info.st_mode & 07777;
 }
@@ -110,7 +110,7 @@ TEST_P(OwnerKeptTest, SaveAsRootKeepsOwnerGroupAndMode)
 
     WriteWindowSettings(settings, WindowSettings{10, 20, 4});
 
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(::stat(settings.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, c.uid);
     EXPECT_EQ(info.st_gid, c.gid);
@@ -138,7 +138,7 @@ TEST(AtomicFileTest, AGroupThatCannotBeKeptGetsNoGroupPermissions)
         if (!test::BecomeOrdinaryUser(folder.Path(), child))
             return;
         WriteWindowSettings(settings, WindowSettings{7, 8, 9});
-        struct stat info {};
+        struct stat info = {};
         child.Expect(::stat(settings.c_str(), &info) == 0 && info.st_gid == ::getgid(), "the group of the new file");
         char mode[16];
         std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(info.st_mode & 07777));

@@ -28,6 +28,14 @@ ElfImage Intact(ElfClass elfClass) {
     return ImageWith(elfClass, EncodeRecord({kStored}));
 }
 
+ElfImage LargestParts(ElfClass elfClass) {
+    return ImageWith(elfClass, EncodeRecord({{65535, 65535, 65535, 65535}}));
+}
+
+ElfImage TextSectionOnly(ElfClass elfClass) {
+    return ElfImage(elfClass, {{".text", kProgBits, std::vector<std::byte>(16)}});
+}
+
 using Damage = std::function<void(ElfImage&)>;
 
 ElfImage Damaged(ElfClass elfClass, const Damage& damage) {
@@ -67,9 +75,7 @@ std::vector<std::byte> Resized(std::vector<std::byte> bytes, std::size_t size) {
 const std::vector<ImageCase>& Cases() {
     static const std::vector<ImageCase> cases{
         Accepted("Intact", Intact, kStored),
-        Accepted("LargestParts",
-                 [](ElfClass c) { return ImageWith(c, EncodeRecord({{65535, 65535, 65535, 65535}})); },
-                 {65535, 65535, 65535, 65535}),
+        Accepted("LargestParts", LargestParts, {65535, 65535, 65535, 65535}),
         Accepted("OnlyTheExactNameCounts",
                  [](ElfClass c) {
                      return ElfImage(c, {{".lexenta.versio", kProgBits, EncodeRecord({{1, 1, 1, 1}})},
@@ -86,8 +92,7 @@ const std::vector<ImageCase>& Cases() {
                      return image;
                  },
                  kStored),
-        {"NoRecordSection",
-         [](ElfClass c) { return ElfImage(c, {{".text", kProgBits, std::vector<std::byte>(16)}}); }, std::nullopt},
+        {"NoRecordSection", TextSectionOnly, std::nullopt},
         RejectedRecord("BadSignature", {kStored, kRecordSignature ^ 1u}),
         RejectedRecord("LaterFormatVersion", {kStored, kRecordSignature, 2}),
         RejectedRecord("RecordSizeWordDisagrees", {kStored, kRecordSignature, 1, kRecordSize + 4}),

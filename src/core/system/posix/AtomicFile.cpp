@@ -97,8 +97,8 @@ bool HoldWhileWriting(int fd)
 // Whether `path` still names the file open as `fd`.
 bool StillNamedBy(int fd, const std::filesystem::path& path)
 {
-    struct stat held {};
-    struct stat named {};
+    struct stat held = {};
+    struct stat named = {};
     return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
 }
@@ -179,7 +179,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
         return false;
 
     std::optional<KeptIdentity> kept;
-    struct stat info {};
+    struct stat info = {};
     if (::stat(target->c_str(), &info) == 0) {
         if (!MayReplace(*target, info))
             return false;

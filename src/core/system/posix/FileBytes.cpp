@@ -14,7 +14,7 @@ FileBytes ReadFileBytes(const std::filesystem::path& path)
         return {errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Unreadable, {}};
 
     FileBytes result{FileReadStatus::Unreadable, {}};
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         result.bytes.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[65536];

@@ -24,7 +24,7 @@ void OnTerminationSignal(int signalNumber)
     const int savedErrno = errno;
     if (terminationRequested.exchange(true)) {
         // The signal's own default action ends the process as soon as the handler returns.
-        struct sigaction defaultAction {};
+        struct sigaction defaultAction = {};
         defaultAction.sa_handler = SIG_DFL;
         sigemptyset(&defaultAction.sa_mask);
         sigaction(signalNumber, &defaultAction, nullptr);
@@ -64,7 +64,7 @@ bool TerminationRequests::Install()
         emit TerminationRequested();
     });
 
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
