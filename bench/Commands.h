@@ -11,7 +11,7 @@ struct Options {
     Point probe{-1, -1};  // where the page's colour is looked for; the window's centre when negative
     Rgb colour;
     xcb_window_t window = 0;
-    Point at;             // where a click lands, in the window
+    Point at;  // where a click lands, in the window
     int repeat = 20;
     double settleMs = 500;
     double timeoutMs = 30000;

@@ -144,8 +144,8 @@ bool XScreen::WaitForMap(xcb_window_t window, bool mapped, double timeoutMs)
 
 bool XScreen::Viewable(xcb_window_t window)
 {
-    const auto attributes = Own(xcb_get_window_attributes_reply(
-        connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    const auto attributes =
+        Own(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 

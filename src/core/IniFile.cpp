@@ -1,10 +1,10 @@
 #include "core/IniFile.h"
 
-#include "core/system/AtomicFile.h"
-#include "core/system/FileBytes.h"
 #include "core/IniEncoding.h"
 #include "core/IniInteger.h"
 #include "core/IniLine.h"
+#include "core/system/AtomicFile.h"
+#include "core/system/FileBytes.h"
 
 #include <optional>
 #include <utility>
@@ -18,8 +18,8 @@ constexpr std::size_t kMaxValueLength = kValueBuffer - 1;
 
 // Where a key stands in its section, or where it would go; offsets into the file's code units.
 struct KeyLocation {
-    std::optional<IniLine> header;      // the first section of the name
-    std::optional<IniLine> key;         // the first line of the key in that section
+    std::optional<IniLine> header;          // the first section of the name
+    std::optional<IniLine> key;             // the first line of the key in that section
     std::optional<IniLine> lastAssignment;  // the section's last "name=value" line, when the key is not there
 };
 
@@ -27,8 +27,8 @@ struct KeyLocation {
 // behind the opening quote, cut to fit, loses its last character whenever all of it fitted.
 std::u16string_view WithoutQuotes(std::u16string_view value)
 {
-    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front();
     if (!quoted)
         return value.substr(0, kMaxValueLength);
     std::u16string_view copied = value.substr(1, kMaxValueLength);
@@ -69,7 +69,8 @@ struct IniFile::Impl {
     {
         const std::u16string wantedSection(IniName(FromIniUnits(Units(section), text.encoding)));
         const std::u16string wantedKey(IniName(FromIniUnits(Units(key), text.encoding)));
-        const std::u16string_view units = std::u16string_view(text.units).substr(0, IniReaderEnd(text.units, text.encoding));
+        const std::u16string_view units =
+            std::u16string_view(text.units).substr(0, IniReaderEnd(text.units, text.encoding));
         KeyLocation location;
         for (std::size_t pos = 0; pos < units.size();) {
             IniLine line = ParseIniLine(units, pos);
@@ -111,8 +112,8 @@ struct IniFile::Impl {
     {
         const std::u16string ending(LineEndingOf(text.units));
         const std::size_t readerEnd = IniReaderEnd(text.units, text.encoding);
-        const bool endsWithLine =
-            readerEnd == 0 || (readerEnd == text.units.size() && (text.units.back() == u'\n' || text.units.back() == u'\r'));
+        const bool endsWithLine = readerEnd == 0 || (readerEnd == text.units.size() &&
+                                                     (text.units.back() == u'\n' || text.units.back() == u'\r'));
         if (!endsWithLine)
             text.units += ending;
         text.units += u"[" + section + u"]" + ending + keyLine + ending;

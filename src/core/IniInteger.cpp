@@ -89,8 +89,7 @@ std::int32_t IniTextToInteger(std::string_view valueText, std::int32_t defaultVa
     }
 
     const std::size_t prefix = HexPrefixLength(rest);
-    const auto pattern =
-        prefix > 0 ? ParseHexDigits(rest.substr(prefix)) : ParseDecimalDigits(rest, negative);
+    const auto pattern = prefix > 0 ? ParseHexDigits(rest.substr(prefix)) : ParseDecimalDigits(rest, negative);
     if (!pattern)
         return defaultValue;
     // Negation wraps in 32 bits, as the pattern of "-$80000000" is already the smallest value.

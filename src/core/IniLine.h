@@ -13,10 +13,10 @@ struct IniLine {
     std::size_t end = 0;   // where its line ending starts (the text's end for a last line without one)
     std::size_t next = 0;  // where the following line starts
     IniLineKind kind = IniLineKind::Blank;
-    std::size_t first = 0;      // its first character that is not blank
-    std::size_t nameBegin = 0;  // section or key name as it is compared: without the blanks around
-    std::size_t nameEnd = 0;    // it, and ending at a NUL
-    bool hasEquals = false;     // key lines: whether a value follows
+    std::size_t first = 0;       // its first character that is not blank
+    std::size_t nameBegin = 0;   // section or key name as it is compared: without the blanks around
+    std::size_t nameEnd = 0;     // it, and ending at a NUL
+    bool hasEquals = false;      // key lines: whether a value follows
     std::size_t valueBegin = 0;  // key lines: just after the '=', or the line's end without one
 
     bool HasLineEnding() const { return next > end; }

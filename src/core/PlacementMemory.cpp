@@ -37,7 +37,8 @@ void PlacementMemory::Settled()
 
 ScreenPoint PlacementMemory::ToStore(ScreenPoint shown) const
 {
-    return {Clamped(std::int64_t{shown.x} - windowManagerShift_.x), Clamped(std::int64_t{shown.y} - windowManagerShift_.y)};
+    return {Clamped(std::int64_t{shown.x} - windowManagerShift_.x),
+            Clamped(std::int64_t{shown.y} - windowManagerShift_.y)};
 }
 
 }  // namespace lexenta

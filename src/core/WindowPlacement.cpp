@@ -33,7 +33,8 @@ std::int64_t GapSquared(const ScreenRect& frame, const ScreenRect& area)
 {
     // Doubles: a gap across the whole 32-bit range would overflow when squared.
     const double dx = static_cast<double>(std::max<std::int64_t>({0, area.x - frame.Right(), frame.x - area.Right()}));
-    const double dy = static_cast<double>(std::max<std::int64_t>({0, area.y - frame.Bottom(), frame.y - area.Bottom()}));
+    const double dy =
+        static_cast<double>(std::max<std::int64_t>({0, area.y - frame.Bottom(), frame.y - area.Bottom()}));
     return static_cast<std::int64_t>(std::min(dx * dx + dy * dy, 9.0e18));
 }
 
@@ -64,7 +65,8 @@ std::int32_t Inside(std::int32_t edge, std::int64_t length, std::int32_t start, 
 
 }  // namespace
 
-ScreenPoint ReachablePlace(const ScreenRect& frame, std::int32_t titleBarHeight, const std::vector<ScreenRect>& workAreas)
+ScreenPoint ReachablePlace(const ScreenRect& frame, std::int32_t titleBarHeight,
+                           const std::vector<ScreenRect>& workAreas)
 {
     const ScreenPoint asPut{frame.x, frame.y};
     if (workAreas.empty())

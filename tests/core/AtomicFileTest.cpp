@@ -1,15 +1,15 @@
 #include "core/system/AtomicFile.h"
-#include "core/IniFile.h"
-#include "core/WindowSettings.h"
 #include "IsolatedProcess.h"
 #include "TestFiles.h"
+#include "core/IniFile.h"
+#include "core/WindowSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <ostream>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -134,7 +134,8 @@ TEST(AtomicFileTest, AGroupThatCannotBeKeptGetsNoGroupPermissions)
     const fs::path settings = folder / "Lexenta.ini";
     const std::string report = test::RunInChild([&](ChildReport& child) {
         WriteBytes(settings, kOldContent);
-        child.Expect(::chown(settings.c_str(), 65534, 0) == 0 && ::chmod(settings.c_str(), 0664) == 0, "the old file's owner");
+        child.Expect(::chown(settings.c_str(), 65534, 0) == 0 && ::chmod(settings.c_str(), 0664) == 0,
+                     "the old file's owner");
         if (!test::BecomeOrdinaryUser(folder.Path(), child))
             return;
         WriteWindowSettings(settings, WindowSettings{7, 8, 9});
@@ -212,13 +213,13 @@ TEST_P(WatchedSaveTest, OldFileSeesNoWriteThatDidNotHappen)
     EXPECT_EQ(report, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, WatchedSaveTest,
-    ::testing::Values(WatchedSaveCase{"RefusedForAReadOnlyFolder", true, 0555, 0644, false},
-                      WatchedSaveCase{"RefusedForAReadOnlyFile", true, 0755, 0444, false},
-                      WatchedSaveCase{"RefusedForAReadOnlyFileEvenToRoot", false, 0755, 0444, false},
-                      WatchedSaveCase{"ThatGoesAhead", true, 0755, 0644, true}),
-    [](const ::testing::TestParamInfo<WatchedSaveCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Saves, WatchedSaveTest,
+                         ::testing::Values(WatchedSaveCase{"RefusedForAReadOnlyFolder", true, 0555, 0644, false},
+                                           WatchedSaveCase{"RefusedForAReadOnlyFile", true, 0755, 0444, false},
+                                           WatchedSaveCase{"RefusedForAReadOnlyFileEvenToRoot", false, 0755, 0444,
+                                                           false},
+                                           WatchedSaveCase{"ThatGoesAhead", true, 0755, 0644, true}),
+                         [](const ::testing::TestParamInfo<WatchedSaveCase>& info) { return info.param.name; });
 
 struct LinkCase {
     std::string name;
@@ -229,7 +230,6 @@ void PrintTo(const LinkCase& c, std::ostream* out)
 {
     *out << c.name;
 }
-
 
 class SymbolicLinkTest : public ::testing::TestWithParam<LinkCase> {};
 
@@ -247,9 +247,8 @@ TEST_P(SymbolicLinkTest, LinkStaysAndItsTargetIsUpdated)
 
     ASSERT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), fs::path("real/Lexenta.ini"));
-    EXPECT_EQ(ReadBytes(target), GetParam().targetExists
-                                     ? "[FormPos]\nLeft=10\nTop=20\n; mine\n[Dic]\nLastDic=4\n"
-                                     : "[FormPos]\nLeft=10\nTop=20\n[Dic]\nLastDic=4\n");
+    EXPECT_EQ(ReadBytes(target), GetParam().targetExists ? "[FormPos]\nLeft=10\nTop=20\n; mine\n[Dic]\nLastDic=4\n"
+                                                         : "[FormPos]\nLeft=10\nTop=20\n[Dic]\nLastDic=4\n");
     EXPECT_EQ(FolderListing(folder / "real"), "Lexenta.ini");
 }
 
@@ -267,7 +266,6 @@ void PrintTo(const RefusalCase& c, std::ostream* out)
 {
     *out << c.name;
 }
-
 
 class ReadOnlyRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -292,26 +290,25 @@ TEST_P(ReadOnlyRefusalTest, SaveFailsAndOldFileStays)
     EXPECT_EQ(report, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ReadOnlyRefusalTest,
-    ::testing::Values(
-        // A rename over a read-only file in a writable folder succeeds; the save must not.
-        RefusalCase{"ReadOnlyFile",
-                    [](const fs::path& folder, const fs::path& file, ChildReport& child) {
-                        fs::permissions(file, static_cast<fs::perms>(0444));
-                        const fs::path probe = folder / "probe";
-                        const fs::path readOnlyCopy = folder / "copy";
-                        fs::copy_file(file, readOnlyCopy);
-                        WriteBytes(probe, "probe");
-                        child.Expect(std::rename(probe.c_str(), readOnlyCopy.c_str()) == 0,
-                                     "a rename over a read-only file should have worked here");
-                        fs::remove(readOnlyCopy);
-                    }},
-        RefusalCase{"ReadOnlyFolder",
-                    [](const fs::path& folder, const fs::path&, ChildReport&) {
-                        fs::permissions(folder, static_cast<fs::perms>(0555));
-                    }}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyRefusalTest,
+                         ::testing::Values(
+                             // A rename over a read-only file in a writable folder succeeds; the save must not.
+                             RefusalCase{"ReadOnlyFile",
+                                         [](const fs::path& folder, const fs::path& file, ChildReport& child) {
+                                             fs::permissions(file, static_cast<fs::perms>(0444));
+                                             const fs::path probe = folder / "probe";
+                                             const fs::path readOnlyCopy = folder / "copy";
+                                             fs::copy_file(file, readOnlyCopy);
+                                             WriteBytes(probe, "probe");
+                                             child.Expect(std::rename(probe.c_str(), readOnlyCopy.c_str()) == 0,
+                                                          "a rename over a read-only file should have worked here");
+                                             fs::remove(readOnlyCopy);
+                                         }},
+                             RefusalCase{"ReadOnlyFolder",
+                                         [](const fs::path& folder, const fs::path&, ChildReport&) {
+                                             fs::permissions(folder, static_cast<fs::perms>(0555));
+                                         }}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lexenta

@@ -30,21 +30,18 @@ TEST_P(SelectDicTest, LoadsTheRowsPageAndKeepsTheIndexAsGiven)
 
 const std::string kGoogleMini = "http://www.google.co.kr/dictionary/mini?langpair=en|ko&hl=ko";
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, SelectDicTest,
-                         ::testing::Values(Selection{0, kGoogleMini},
-                                           Selection{1, "http://www.google.co.kr/dictionary"},
-                                           Selection{2, "http://endic.naver.com/popManager.nhn?m=miniPopMain"},
-                                           Selection{3, "http://engdic.daum.net/dicen/small_top.do"},
-                                           Selection{4, "http://kr.dictionary.search.yahoo.com/search/all/?style_mode=mini"},
-                                           Selection{5, kGoogleMini}, Selection{7, kGoogleMini},
-                                           Selection{-1, kGoogleMini},
-                                           Selection{INT32_MIN, kGoogleMini},
-                                           Selection{INT32_MAX, kGoogleMini}),
-                         [](const auto& info) {
-                             const auto index = info.param.index;
-                             return (index < 0 ? "Minus" + std::to_string(-static_cast<std::int64_t>(index))
-                                               : std::to_string(index));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, SelectDicTest,
+    ::testing::Values(Selection{0, kGoogleMini}, Selection{1, "http://www.google.co.kr/dictionary"},
+                      Selection{2, "http://endic.naver.com/popManager.nhn?m=miniPopMain"},
+                      Selection{3, "http://engdic.daum.net/dicen/small_top.do"},
+                      Selection{4, "http://kr.dictionary.search.yahoo.com/search/all/?style_mode=mini"},
+                      Selection{5, kGoogleMini}, Selection{7, kGoogleMini}, Selection{-1, kGoogleMini},
+                      Selection{INT32_MIN, kGoogleMini}, Selection{INT32_MAX, kGoogleMini}),
+    [](const auto& info) {
+        const auto index = info.param.index;
+        return (index < 0 ? "Minus" + std::to_string(-static_cast<std::int64_t>(index)) : std::to_string(index));
+    });
 
 TEST_F(SelectorFixture, SelectingTheCurrentDictionaryAgainReloadsItsStartPage)
 {

@@ -1,7 +1,7 @@
-#include "core/IniFile.h"
-#include "core/WindowSettings.h"
 #include "IsolatedProcess.h"
 #include "TestFiles.h"
+#include "core/IniFile.h"
+#include "core/WindowSettings.h"
 
 #include <gtest/gtest.h>
 

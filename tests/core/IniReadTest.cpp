@@ -1,5 +1,5 @@
-#include "core/IniFile.h"
 #include "TestFiles.h"
+#include "core/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,6 @@ void PrintTo(const ReadCase& c, std::ostream* out)
 {
     *out << c.name;
 }
-
 
 class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -67,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyQuotesAreAnEmptyValue", "[S]\nk=\"\"\n", "S", "k", ""},
         ReadCase{"PresentEmptyValueIsNotTheDefault", "[S]\nk=\n", "S", "k", ""},
         ReadCase{"LongValueCutTo2047", "[S]\nk=" + kLongValue + "\n", "S", "k", kLongValue.substr(0, 2047)},
-        ReadCase{"QuotesRemovedBeforeTheCut", "[S]\nk=\"" + kLongValue + "\"\n", "S", "k",
-                 kLongValue.substr(0, 2047)},
+        ReadCase{"QuotesRemovedBeforeTheCut", "[S]\nk=\"" + kLongValue + "\"\n", "S", "k", kLongValue.substr(0, 2047)},
         // The quotes go inside Windows' buffer of 2048: a quoted text that fills it exactly loses
         // its last character with the closing quote.
         ReadCase{"QuotedValueOf2046", "[S]\nk=\"" + kLongValue.substr(0, 2046) + "\"\n", "S", "k",
@@ -77,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                  kLongValue.substr(0, 2046)},
         ReadCase{"QuotedValueOf2048", "[S]\nk=\"" + kLongValue.substr(0, 2048) + "\"\n", "S", "k",
                  kLongValue.substr(0, 2047)},
-        ReadCase{"CutCountsCharactersNotBytes", "[S]\nk=" + kLongKorean + "\n", "S", "k", kLongKorean.substr(0, 3 * 2047)},
+        ReadCase{"CutCountsCharactersNotBytes", "[S]\nk=" + kLongKorean + "\n", "S", "k",
+                 kLongKorean.substr(0, 3 * 2047)},
         // A section name ends at its first ']' and everything after it is ignored, as on Windows
         // (Wine takes the name to the last one).
         ReadCase{"SectionNameEndsAtTheFirstBracket", "[FormPos]]\nLeft=1\n", "FormPos", "Left", "1"},
@@ -121,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD"},
         ReadCase{"TruncatedSequenceAtTheEndTakesTheRest", "[S]\nk=\xF0]\n", "S", "k", "\xEF\xBF\xBD"},
         ReadCase{"Utf8WithBom", "\xEF\xBB\xBF[S]\nk=\xED\x95\x9C\n", "S", "k", "\xED\x95\x9C"},
-        ReadCase{"Utf16BigEndianWithBom", "\xFE\xFF\0[\0S\0]\0\n\0k\0=\xD5\x5C"s, "S", "k",
-                 "\xED\x95\x9C"}),
+        ReadCase{"Utf16BigEndianWithBom", "\xFE\xFF\0[\0S\0]\0\n\0k\0=\xD5\x5C"s, "S", "k", "\xED\x95\x9C"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 // A settings file as the Windows build of the program leaves it: UTF-16 with CRLF endings.
@@ -130,7 +128,8 @@ TEST(IniReadWindowsFileTest, ReadsUtf16LittleEndianWithCrLf)
 {
     TemporaryFolder folder;
     WriteBytes(folder / "Lexenta.exe.ini",
-               Utf16LeWithBom(u"[FormPos]\r\nLeft=-120\r\nTop=80\r\n\r\n[Dic]\r\nLastDic=2\r\nName=\uD55C\uAE00 \U0001F600\r\n"));
+               Utf16LeWithBom(
+                   u"[FormPos]\r\nLeft=-120\r\nTop=80\r\n\r\n[Dic]\r\nLastDic=2\r\nName=\uD55C\uAE00 \U0001F600\r\n"));
     const IniFile ini(folder / "Lexenta.exe.ini");
     EXPECT_EQ(ini.ReadInteger("FormPos", "Left", 7), -120);
     EXPECT_EQ(ini.ReadInteger("formpos", "top", 7), 80);

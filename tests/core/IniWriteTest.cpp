@@ -1,5 +1,5 @@
-#include "core/IniFile.h"
 #include "TestFiles.h"
+#include "core/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,6 @@ void PrintTo(const WriteCase& c, std::ostream* out)
 {
     *out << c.name;
 }
-
 
 class IniWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
@@ -98,20 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
         // where that reader looks, and nothing else changes.
         WriteCase{"KeyWithoutEqualsGetsTheValue", "[S]\nk \x1a\nk=4\n", {{"S", "k", "9"}}, "[S]\nk \x1a=9\nk=4\n"},
         WriteCase{"ControlBlanksAroundTheName", "[S]\r\n\x0bk\x1a=1\r\n", {{"S", "k", "9"}}, "[S]\r\n\x0bk\x1a=9\r\n"},
-        WriteCase{"NameEndsAtNul", std::string("[S]\nk\0x=1\n", 10), {{"S", "k", "9"}}, std::string("[S]\nk\0x=9\n", 10)},
+        WriteCase{
+            "NameEndsAtNul", std::string("[S]\nk\0x=1\n", 10), {{"S", "k", "9"}}, std::string("[S]\nk\0x=9\n", 10)},
         WriteCase{"SectionNameEndsAtTheFirstBracket", "[S]]\nk=1\n", {{"S", "k", "9"}}, "[S]]\nk=9\n"},
         WriteCase{"HeaderWithoutBracketOpensItsSection", "[S\nk=1\n", {{"S", "k", "9"}}, "[S\nk=9\n"},
-        WriteCase{"KeyBelowAHeaderWithoutBracketIsItsSections", "[S]\n[T\nk=1\n", {{"S", "k", "9"}},
-                  "[S]\nk=9\n[T\nk=1\n"},
+        WriteCase{
+            "KeyBelowAHeaderWithoutBracketIsItsSections", "[S]\n[T\nk=1\n", {{"S", "k", "9"}}, "[S]\nk=9\n[T\nk=1\n"},
         WriteCase{"TruncatedSequenceAtTheEndIsPartOfTheValue", "[S]\nk=\xF0]\n", {{"S", "k", "9"}}, "[S]\nk=9\n"},
         WriteCase{"FirstOfDuplicatesWritten",
                   "[Dic]\nLastDic=1\nLastDic=2\n[dic]\nLastDic=3\n",
                   {{"DIC", "lastdic", "9"}},
                   "[Dic]\nLastDic=9\nLastDic=2\n[dic]\nLastDic=3\n"},
         WriteCase{"OtherSectionsAndCommentsUntouched",
-                  "; kept\r\nLeft=0\r\n[Other]\r\nLeft=keep ; me\r\n\r\n[FormPos]\r\n;Left=no\r\nLeft=1\r\n\r\n[Tail]\r\nx=\"y\"\r\n",
+                  "; kept\r\nLeft=0\r\n[Other]\r\nLeft=keep ; "
+                  "me\r\n\r\n[FormPos]\r\n;Left=no\r\nLeft=1\r\n\r\n[Tail]\r\nx=\"y\"\r\n",
                   {{"FormPos", "Left", "8"}},
-                  "; kept\r\nLeft=0\r\n[Other]\r\nLeft=keep ; me\r\n\r\n[FormPos]\r\n;Left=no\r\nLeft=8\r\n\r\n[Tail]\r\nx=\"y\"\r\n"},
+                  "; kept\r\nLeft=0\r\n[Other]\r\nLeft=keep ; "
+                  "me\r\n\r\n[FormPos]\r\n;Left=no\r\nLeft=8\r\n\r\n[Tail]\r\nx=\"y\"\r\n"},
         WriteCase{"Utf8BomKept",
                   "\xEF\xBB\xBF[Dic]\nLastDic=1\n",
                   {{"Dic", "LastDic", "\xED\x95\x9C"}},

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"DarkTextOnWhite", kWhite, kBlack, kBlack},
                       ColourCase{"LightTextOnWhiteFallsBackToBlack", kWhite, kDarkText, kBlack},
                       ColourCase{"MidGreyJustUnderTheMinimum", kWhite, Rgb{0x77, 0x77, 0x77}, kBlack},
-                      ColourCase{"NeitherReadsOnAMidGrey", Rgb{0x80, 0x80, 0x80}, Rgb{0x70, 0x70, 0x70}, Rgb{0x90, 0x90, 0x90}}),
+                      ColourCase{"NeitherReadsOnAMidGrey", Rgb{0x80, 0x80, 0x80}, Rgb{0x70, 0x70, 0x70},
+                                 Rgb{0x90, 0x90, 0x90}}),
     [](const ::testing::TestParamInfo<ColourCase>& info) { return info.param.name; });
 
 TEST(LegibleColour, LightensADarkLinkKeepingItBlue)

@@ -22,7 +22,10 @@ struct PlacementStory {
     ScreenPoint expectedStored;
 };
 
-void PrintTo(const PlacementStory& story, std::ostream* out) { *out << story.name; }
+void PrintTo(const PlacementStory& story, std::ostream* out)
+{
+    *out << story.name;
+}
 
 class PlacementMemoryTest : public ::testing::TestWithParam<PlacementStory> {};
 

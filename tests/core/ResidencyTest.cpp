@@ -1,5 +1,5 @@
-#include "core/IniFile.h"
 #include "core/Residency.h"
+#include "core/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -71,14 +71,13 @@ TEST_P(CloseRuleTest, HidesWhileAWayBackExistsAndClosesOtherwise)
     EXPECT_EQ(residency.CloseAllowed(), c.exitChosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysBack, CloseRuleTest,
-    ::testing::Values(CloseCase{"HotKeyAndTray", false, true, true, false},
-                      CloseCase{"TrayOnly", false, false, true, false},
-                      CloseCase{"HotKeyOnly", false, true, false, false},
-                      CloseCase{"NoWayBack", false, false, false, true},
-                      CloseCase{"AfterExit", true, true, true, true}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WaysBack, CloseRuleTest,
+                         ::testing::Values(CloseCase{"HotKeyAndTray", false, true, true, false},
+                                           CloseCase{"TrayOnly", false, false, true, false},
+                                           CloseCase{"HotKeyOnly", false, true, false, false},
+                                           CloseCase{"NoWayBack", false, false, false, true},
+                                           CloseCase{"AfterExit", true, true, true, true}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST(ResidencyTest, ExitAsksTheWindowToCloseAndAllowsIt)
 {

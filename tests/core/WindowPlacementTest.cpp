@@ -31,7 +31,10 @@ struct PlacementCase {
     ScreenRect frame() const { return {stored.x, stored.y, kWidth, kHeight}; }
 };
 
-void PrintTo(const PlacementCase& placement, std::ostream* out) { *out << placement.name; }
+void PrintTo(const PlacementCase& placement, std::ostream* out)
+{
+    *out << placement.name;
+}
 
 class ReachablePlaceTest : public ::testing::TestWithParam<PlacementCase> {};
 

@@ -1,6 +1,6 @@
-#include "core/IniFile.h"
 #include "core/WindowSettings.h"
 #include "TestFiles.h"
+#include "core/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +103,13 @@ TEST_P(SettingsFolderTest, FolderThatCannotBeMadeIsARefusal)
 
 INSTANTIATE_TEST_SUITE_P(
     FirstSaves, SettingsFolderTest,
-    ::testing::Values(
-        FirstSaveCase{"PlaceAndDictionary",
-                      [](const std::filesystem::path& path) { WriteWindowSettings(path, WindowSettings{1, 2, 3}); },
-                      "[FormPos]\nLeft=1\nTop=2\n[Dic]\nLastDic=3\n"},
-        FirstSaveCase{"DictionaryAlone", [](const std::filesystem::path& path) { WriteLastDic(path, 3); },
-                      "[Dic]\nLastDic=3\n"}),
+    ::testing::Values(FirstSaveCase{"PlaceAndDictionary",
+                                    [](const std::filesystem::path& path) {
+                                        WriteWindowSettings(path, WindowSettings{1, 2, 3});
+                                    },
+                                    "[FormPos]\nLeft=1\nTop=2\n[Dic]\nLastDic=3\n"},
+                      FirstSaveCase{"DictionaryAlone", [](const std::filesystem::path& path) { WriteLastDic(path, 3); },
+                                    "[Dic]\nLastDic=3\n"}),
     [](const ::testing::TestParamInfo<FirstSaveCase>& info) { return info.param.name; });
 
 TEST(WindowSettingsTest, DefaultsWhenFileOrValuesAreMissingOrMalformed)

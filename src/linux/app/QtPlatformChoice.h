@@ -7,9 +7,9 @@ namespace lexenta {
 
 // What the session offers, as the environment tells it.
 struct SessionDisplays {
-    bool wayland = false;            // WAYLAND_DISPLAY is set: a Wayland session
-    bool x11 = false;                // DISPLAY is set: an X server, Xwayland in a Wayland session
-    bool platformChosen = false;     // QT_QPA_PLATFORM is set: the user chose Qt's platform
+    bool wayland = false;         // WAYLAND_DISPLAY is set: a Wayland session
+    bool x11 = false;             // DISPLAY is set: an X server, Xwayland in a Wayland session
+    bool platformChosen = false;  // QT_QPA_PLATFORM is set: the user chose Qt's platform
 };
 
 SessionDisplays SessionDisplaysFromEnvironment();

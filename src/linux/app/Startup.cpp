@@ -43,7 +43,8 @@ int RunLexenta(int argc, char** argv)
         const std::shared_ptr<WindowActivation> activation = services.activation;
         std::unique_ptr<TfrmMain> main = std::make_unique<TfrmMain>(std::move(services));
         frmMain = main.get();
-        std::unique_ptr<TfrmGoogleTrans> translation = std::make_unique<TfrmGoogleTrans>(CreateWebBrowserView, activation);
+        std::unique_ptr<TfrmGoogleTrans> translation =
+            std::make_unique<TfrmGoogleTrans>(CreateWebBrowserView, activation);
         frmGoogleTrans = translation.get();
         std::unique_ptr<TfrmAbout> about = std::make_unique<TfrmAbout>(activation);
         frmAbout = about.get();

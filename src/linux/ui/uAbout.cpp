@@ -2,10 +2,10 @@
 
 #include "core/AboutBoxColours.h"
 #include "core/SiteAddresses.h"
+#include "core/system/VersionRecord.h"
 #include "linux/platform/ExceptionReport.h"
 #include "linux/platform/ProgramFile.h"
 #include "linux/platform/ShellOpen.h"
-#include "core/system/VersionRecord.h"
 #include "linux/ui/DesignFont.h"
 #include "linux/ui/LinkLabel.h"
 #include "linux/ui/ToolImageList.h"
@@ -88,8 +88,10 @@ TfrmAbout::TfrmAbout(std::shared_ptr<WindowActivation> activation, QWidget* pare
         QString::fromStdString(VersionText(ReadFileVersion(ProgramFilePath()).value_or(FileVersion{}))));
 
     ui_->lblHomepage->setText(HomePage());
-    ui_->lblHomepage->setAccessibleDescription(QStringLiteral("Opens %1 in the web browser").arg(HomePageSearchAddress()));
-    connect(ui_->lblHomepage, &LinkLabel::Activated, this, [this] { ReportingExceptions([&] { lblHomepageClick(); }); });
+    ui_->lblHomepage->setAccessibleDescription(
+        QStringLiteral("Opens %1 in the web browser").arg(HomePageSearchAddress()));
+    connect(ui_->lblHomepage, &LinkLabel::Activated, this,
+            [this] { ReportingExceptions([&] { lblHomepageClick(); }); });
     ApplyLegibleColours();
 
     for (QWidget* label : {static_cast<QWidget*>(ui_->lblTitle), static_cast<QWidget*>(ui_->lblVersion),
@@ -117,9 +119,9 @@ QString TfrmAbout::HomePageSearchAddress()
 
 void TfrmAbout::ApplyLegibleColours()
 {
-    const AboutBoxColours colours = AboutBoxColoursFor(
-        ToRgb(palette().color(QPalette::WindowText)), ToRgb(palette().color(QPalette::Window)),
-        ToRgb(palette().color(QPalette::Link)));
+    const AboutBoxColours colours =
+        AboutBoxColoursFor(ToRgb(palette().color(QPalette::WindowText)), ToRgb(palette().color(QPalette::Window)),
+                           ToRgb(palette().color(QPalette::Link)));
     QPalette title = ui_->lblTitle->palette();
     title.setColor(QPalette::Window, ToQColor(kAboutBoxPanel));
     title.setColor(QPalette::WindowText, ToQColor(colours.title));

@@ -53,7 +53,8 @@ TfrmMain::TfrmMain(Services services, QWidget* parent)
     }
     ui_->sbtnGoogleTrans->setIcon(istTool_.GetIcon(6));
     NameToolButtons();
-    connect(ui_->sbtnGoogleTrans, &QToolButton::clicked, this, [this] { ReportingExceptions([&] { sbtnGoogleTransClick(); }); });
+    connect(ui_->sbtnGoogleTrans, &QToolButton::clicked, this,
+            [this] { ReportingExceptions([&] { sbtnGoogleTransClick(); }); });
     connect(ui_->sbtnAbout, &QToolButton::clicked, this, [this] { ReportingExceptions([&] { sbtnAboutClick(); }); });
 
     appMessage_ = new BrowserKeyHook(webDic_, this);
@@ -91,7 +92,9 @@ void TfrmMain::BuildTrayMenu()
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    const auto addSeparator = [this](const char* name) { pmnuTray_->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+    const auto addSeparator = [this](const char* name) {
+        pmnuTray_->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
 
     addEntry("pmnuTitle", QStringLiteral("Lexenta"))->setEnabled(false);
     addSeparator("N1");
@@ -103,7 +106,8 @@ void TfrmMain::BuildTrayMenu()
     QAction* pmnuExit = addEntry("pmnuExit", QStringLiteral("&Exit"));
 
     connect(pmnuMain, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuMainClick(); }); });
-    connect(pmnuGoogleTranslate, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuGoogleTranslateClick(); }); });
+    connect(pmnuGoogleTranslate, &QAction::triggered, this,
+            [this] { ReportingExceptions([&] { pmnuGoogleTranslateClick(); }); });
     connect(pmnuAbout, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuAboutClick(); }); });
     connect(pmnuExit, &QAction::triggered, this, [this] { ReportingExceptions([&] { pmnuExitClick(); }); });
 

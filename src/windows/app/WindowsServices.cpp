@@ -2,11 +2,11 @@
 
 #include "core/WindowSettings.h"
 #include "core/system/UserFolders.h"
+#include "windows/platform/ProgramFile.h"
+#include "windows/platform/ShellOpen.h"
 #include "windows/platform/ie/IEBrowserView.h"
 #include "windows/platform/win32/NotifyIconTray.h"
-#include "windows/platform/ProgramFile.h"
 #include "windows/platform/win32/RegisteredHotkey.h"
-#include "windows/platform/ShellOpen.h"
 
 namespace lexenta::win32 {
 namespace {

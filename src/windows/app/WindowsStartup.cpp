@@ -1,12 +1,12 @@
 #include "windows/app/WindowsStartup.h"
 
 #include "windows/app/WindowsServices.h"
+#include "windows/platform/ExceptionReport.h"
+#include "windows/platform/win32/MessageLoop.h"
 #include "windows/ui/OwnerWindow.h"
 #include "windows/ui/uAbout.h"
 #include "windows/ui/uGoogleTrans.h"
 #include "windows/ui/uMain.h"
-#include "windows/platform/ExceptionReport.h"
-#include "windows/platform/win32/MessageLoop.h"
 
 #include <windows.h>
 

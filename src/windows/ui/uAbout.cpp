@@ -3,14 +3,14 @@
 #include "core/AboutBoxColours.h"
 #include "core/SiteAddresses.h"
 #include "core/system/VersionRecord.h"
-#include "windows/ui/uGoogleTrans.h"
-#include "windows/ui/uMain.h"
-#include "windows/platform/win32/Dpi.h"
 #include "windows/platform/ExceptionReport.h"
-#include "windows/platform/win32/MessageLoop.h"
 #include "windows/platform/ProgramFile.h"
 #include "windows/platform/ShellOpen.h"
+#include "windows/platform/win32/Dpi.h"
+#include "windows/platform/win32/MessageLoop.h"
 #include "windows/platform/win32/Text.h"
+#include "windows/ui/uGoogleTrans.h"
+#include "windows/ui/uMain.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,9 +29,9 @@ constexpr int kPanelHeight = 81;
 
 HFONT DesignFont(int height, bool bold, UINT dpi)
 {
-    return ::CreateFontW(-Scaled(height, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                         L"Tahoma");
+    return ::CreateFontW(-Scaled(height, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
 }
 
 Rgb ToRgb(COLORREF colour)
@@ -71,19 +71,21 @@ void PlaceLabel(HWND label, HFONT font, int left, int top, SIZE least, UINT dpi)
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(MessageLoop& loop, HWND owner) : loop_(loop), white_(::CreateSolidBrush(ToColorRef(kAboutBoxPanel)))
+TfrmAbout::TfrmAbout(MessageLoop& loop, HWND owner)
+    : loop_(loop), white_(::CreateSolidBrush(ToColorRef(kAboutBoxPanel)))
 {
     const SIZE size = WindowSizeFor(kClientWidth, kClientHeight, kStyle, kExStyle, kDesignDpi);
     Create(L"TfrmAbout", kExStyle, kStyle, L"About Lexenta", RECT{0, 0, size.cx, size.cy}, owner,
            reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     lblTitle_ = CreateLabel(Handle(), L"Lexenta", 0);
-    lblVersion_ = CreateLabel(Handle(), Utf16(VersionText(ReadFileVersion(ProgramFilePath()).value_or(FileVersion{}))), 0);
+    lblVersion_ =
+        CreateLabel(Handle(), Utf16(VersionText(ReadFileVersion(ProgramFilePath()).value_or(FileVersion{}))), 0);
     lblHomepage_ = CreateLabel(Handle(), HomePage(), SS_NOTIFY);
     // OK is the box's only control that takes the focus, and neither its default nor its cancel
     // button: Enter and Space press it, Escape does nothing.
-    btnOk_ = ::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                               Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDOK)),
-                               ::GetModuleHandleW(nullptr), nullptr);
+    btnOk_ =
+        ::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, Handle(),
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDOK)), ::GetModuleHandleW(nullptr), nullptr);
     Layout(DpiOf(Handle()));
 }
 
@@ -119,7 +121,8 @@ void TfrmAbout::Layout(UINT dpi)
     font_ = DesignFont(11, false, dpi);
     titleFont_ = DesignFont(13, true, dpi);
     const RECT ok = ScaledRect(230, 120, 75, 25, dpi);
-    ::SetWindowPos(btnOk_, nullptr, ok.left, ok.top, ok.right - ok.left, ok.bottom - ok.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(btnOk_, nullptr, ok.left, ok.top, ok.right - ok.left, ok.bottom - ok.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     ::SendMessageW(btnOk_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     PlaceLabel(lblTitle_, titleFont_, 18, 13, {}, dpi);
     PlaceLabel(lblVersion_, font_, 18, 35, {}, dpi);
@@ -140,8 +143,8 @@ LRESULT TfrmAbout::LabelColours(HDC dc, HWND label)
 {
     // The title and the version sit on the white panel, the link on the window's own face.
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    const AboutBoxColours colours = AboutBoxColoursFor(ToRgb(::GetSysColor(COLOR_WINDOWTEXT)), ToRgb(face),
-                                                       ToRgb(::GetSysColor(COLOR_HOTLIGHT)));
+    const AboutBoxColours colours =
+        AboutBoxColoursFor(ToRgb(::GetSysColor(COLOR_WINDOWTEXT)), ToRgb(face), ToRgb(::GetSysColor(COLOR_HOTLIGHT)));
     if (label == lblHomepage_) {
         ::SetTextColor(dc, ToColorRef(colours.link));
         ::SetBkColor(dc, face);

@@ -3,16 +3,16 @@
 #include "core/ToolButtons.h"
 #include "core/WindowPlacement.h"
 #include "core/WindowSettings.h"
+#include "windows/platform/ExceptionReport.h"
+#include "windows/platform/ProgramFile.h"
+#include "windows/platform/win32/AccessibleText.h"
+#include "windows/platform/win32/Dpi.h"
+#include "windows/platform/win32/MessageLoop.h"
+#include "windows/platform/win32/Text.h"
+#include "windows/platform/win32/WorkAreas.h"
 #include "windows/ui/OwnerWindow.h"
 #include "windows/ui/uAbout.h"
 #include "windows/ui/uGoogleTrans.h"
-#include "windows/platform/win32/AccessibleText.h"
-#include "windows/platform/win32/Dpi.h"
-#include "windows/platform/ExceptionReport.h"
-#include "windows/platform/win32/MessageLoop.h"
-#include "windows/platform/ProgramFile.h"
-#include "windows/platform/win32/Text.h"
-#include "windows/platform/win32/WorkAreas.h"
 
 #include <cstdio>
 
@@ -147,8 +147,9 @@ void TfrmMain::Layout(UINT dpi)
     istTool_ = std::make_unique<ToolImageList>(dpi);
     if (font_)
         ::DeleteObject(font_);
-    font_ = ::CreateFontW(-Scaled(11, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+    font_ =
+        ::CreateFontW(-Scaled(11, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
         const ButtonPlace& place = kButtons[i];
         const RECT bounds = ScaledRect(place.x, kPanelTop + 1, kButtonSize, kButtonSize, dpi);
@@ -346,10 +347,10 @@ void TfrmMain::LoadSettings()
     ::GetWindowRect(Handle(), &frame);
     POINT client{0, 0};
     ::ClientToScreen(Handle(), &client);
-    const ScreenPoint place = ReachablePlace(
-        {settings.left, settings.top, static_cast<std::int32_t>(frame.right - frame.left),
-         static_cast<std::int32_t>(frame.bottom - frame.top)},
-        static_cast<std::int32_t>(client.y - frame.top), MonitorWorkAreas());
+    const ScreenPoint place =
+        ReachablePlace({settings.left, settings.top, static_cast<std::int32_t>(frame.right - frame.left),
+                        static_cast<std::int32_t>(frame.bottom - frame.top)},
+                       static_cast<std::int32_t>(client.y - frame.top), MonitorWorkAreas());
     ::SetWindowPos(Handle(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SelectDic(settings.lastDic);
 }
@@ -358,8 +359,8 @@ void TfrmMain::SaveSettings()
 {
     RECT bounds{};
     ::GetWindowRect(Handle(), &bounds);
-    WriteWindowSettings(services_.settingsFile, {static_cast<std::int32_t>(bounds.left),
-                                                 static_cast<std::int32_t>(bounds.top), CurrentDic()});
+    WriteWindowSettings(services_.settingsFile,
+                        {static_cast<std::int32_t>(bounds.left), static_cast<std::int32_t>(bounds.top), CurrentDic()});
 }
 
 void TfrmMain::FormCreate()

@@ -2,13 +2,13 @@
 
 #include "core/DictionarySelector.h"
 #include "core/Residency.h"
-#include "windows/ui/BrowserKeyForwarding.h"
-#include "windows/ui/ToolImageList.h"
-#include "windows/ui/TrayMenu.h"
 #include "windows/platform/GlobalHotkey.h"
 #include "windows/platform/TrayIcon.h"
 #include "windows/platform/WebBrowserView.h"
 #include "windows/platform/win32/Window.h"
+#include "windows/ui/BrowserKeyForwarding.h"
+#include "windows/ui/ToolImageList.h"
+#include "windows/ui/TrayMenu.h"
 
 #include <array>
 #include <filesystem>

@@ -1,14 +1,14 @@
-#include "core/WindowSettings.h"
 #include "SaveLoopProcess.h"
 #include "TestFiles.h"
+#include "core/WindowSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <iostream>
-#include <ostream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -94,8 +94,8 @@ TEST_P(InterruptedSaveTest, FileIsAlwaysOneCompleteVersion)
             ASSERT_TRUE(saver->KillNow()) << "a save failed on its own in round " << round;
 
         const std::string content = ReadBytes(settings);
-        ASSERT_TRUE(versions.count(content)) << "round " << round << ": " << content.size()
-                                             << " bytes that no complete save wrote";
+        ASSERT_TRUE(versions.count(content))
+            << "round " << round << ": " << content.size() << " bytes that no complete save wrote";
         ++seen[content];
     }
     std::cout << testCase.rounds << " rounds killed part-way; " << seen.size() << " of " << versions.size()
@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     KilledAtRandom, InterruptedSaveTest,
     ::testing::Values(InterruptedSaveCase{"OneProgramSaving", SharedSettingsFile(), {{kFirst, kSecond}}, 400},
                       InterruptedSaveCase{"TwoCopiesSavingAtOnce", SharedSettingsFile(), {{kFirst}, {kSecond}}, 120},
-                      InterruptedSaveCase{"FirstSaveOfAFileWithoutOurKeys", "[Mine]\nKeep=me\n", {{kFirst, kSecond}}, 60}),
+                      InterruptedSaveCase{
+                          "FirstSaveOfAFileWithoutOurKeys", "[Mine]\nKeep=me\n", {{kFirst, kSecond}}, 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,8 +67,9 @@ bool SaveLoopProcess::KillNow()
 void SleepFor(std::chrono::microseconds delay)
 {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(delay);
-    timespec remaining{static_cast<time_t>(seconds.count()),
-                       static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(delay - seconds).count())};
+    timespec remaining{
+        static_cast<time_t>(seconds.count()),
+        static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(delay - seconds).count())};
     while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
     }
 }

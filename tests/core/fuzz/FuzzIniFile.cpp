@@ -27,8 +27,8 @@ const std::filesystem::path& ScratchFile()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto& path = ScratchFile();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     const lexenta::WindowSettings read = lexenta::ReadWindowSettings(path);
     const lexenta::WindowSettings written{read.left ^ 0x55, read.top - 1, read.lastDic + 1};

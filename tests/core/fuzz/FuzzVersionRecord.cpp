@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <span>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     lexenta::ParseFileVersion(std::as_bytes(std::span(data, size)));
     return 0;
 }

@@ -22,16 +22,19 @@ struct Layout {
 constexpr Layout kElf32{52, 40, 0x20, 0x28, 0x2E, 0x30, 0x32, 0x10, 0x14, 3};
 constexpr Layout kElf64{64, 64, 0x28, 0x34, 0x3A, 0x3C, 0x3E, 0x18, 0x20, 62};
 
-const Layout& LayoutOf(ElfClass elfClass) {
+const Layout& LayoutOf(ElfClass elfClass)
+{
     return elfClass == ElfClass::Elf32 ? kElf32 : kElf64;
 }
 
 }  // namespace
 
-ElfImage::ElfImage(ElfClass elfClass, const std::vector<ElfSection>& sections) : class_(elfClass) {
+ElfImage::ElfImage(ElfClass elfClass, const std::vector<ElfSection>& sections) : class_(elfClass)
+{
     const Layout& layout = LayoutOf(class_);
     bytes_.resize(layout.fileHeaderSize);
-    const unsigned char ident[] = {0x7F, 'E', 'L', 'F', static_cast<unsigned char>(class_ == ElfClass::Elf32 ? 1 : 2), 1, 1};
+    const unsigned char ident[] = {0x7F, 'E', 'L', 'F', static_cast<unsigned char>(class_ == ElfClass::Elf32 ? 1 : 2),
+                                   1,    1};
     std::transform(std::begin(ident), std::end(ident), bytes_.begin(), [](unsigned char c) { return std::byte{c}; });
     Store(0x10, 2, 2);  // ET_EXEC
     Store(0x12, layout.machine, 2);
@@ -51,7 +54,8 @@ ElfImage::ElfImage(ElfClass elfClass, const std::vector<ElfSection>& sections) :
     std::vector<Placed> placed{{0, 0, 0, 0}};
     names_.push_back("");
     for (const ElfSection& section : sections) {
-        placed.push_back({static_cast<std::uint32_t>(names.size()), section.type, bytes_.size(), section.contents.size()});
+        placed.push_back(
+            {static_cast<std::uint32_t>(names.size()), section.type, bytes_.size(), section.contents.size()});
         names_.push_back(section.name);
         names += section.name;
         names += '\0';
@@ -79,7 +83,8 @@ ElfImage::ElfImage(ElfClass elfClass, const std::vector<ElfSection>& sections) :
     }
 }
 
-std::uint16_t ElfImage::SectionIndex(std::string_view name) const {
+std::uint16_t ElfImage::SectionIndex(std::string_view name) const
+{
     const auto found = std::find(names_.begin(), names_.end(), name);
     if (found == names_.end()) {
         throw std::invalid_argument("no such section in the image");
@@ -87,73 +92,90 @@ std::uint16_t ElfImage::SectionIndex(std::string_view name) const {
     return static_cast<std::uint16_t>(found - names_.begin());
 }
 
-std::uint32_t ElfImage::SectionNameOffset(std::uint16_t index) const {
+std::uint32_t ElfImage::SectionNameOffset(std::uint16_t index) const
+{
     return static_cast<std::uint32_t>(Load(SectionHeaderAt(index), 4));
 }
 
-std::uint64_t ElfImage::SectionOffset(std::uint16_t index) const {
+std::uint64_t ElfImage::SectionOffset(std::uint16_t index) const
+{
     return Load(SectionHeaderAt(index) + LayoutOf(class_).sectionOffsetAt, WordSize());
 }
 
-std::uint64_t ElfImage::SectionSize(std::uint16_t index) const {
+std::uint64_t ElfImage::SectionSize(std::uint16_t index) const
+{
     return Load(SectionHeaderAt(index) + LayoutOf(class_).sectionSizeAt, WordSize());
 }
 
-void ElfImage::SetIdentByte(std::size_t at, std::byte value) {
+void ElfImage::SetIdentByte(std::size_t at, std::byte value)
+{
     bytes_.at(at) = value;
 }
 
-void ElfImage::SetSectionTableOffset(std::uint64_t offset) {
+void ElfImage::SetSectionTableOffset(std::uint64_t offset)
+{
     Store(LayoutOf(class_).sectionTableOffsetAt, offset, WordSize());
 }
 
-void ElfImage::SetSectionHeaderSize(std::uint16_t size) {
+void ElfImage::SetSectionHeaderSize(std::uint16_t size)
+{
     Store(LayoutOf(class_).sectionHeaderSizeAt, size, 2);
 }
 
-void ElfImage::SetSectionCount(std::uint16_t count) {
+void ElfImage::SetSectionCount(std::uint16_t count)
+{
     Store(LayoutOf(class_).sectionCountAt, count, 2);
 }
 
-void ElfImage::SetNamesIndex(std::uint16_t index) {
+void ElfImage::SetNamesIndex(std::uint16_t index)
+{
     Store(LayoutOf(class_).namesIndexAt, index, 2);
 }
 
-void ElfImage::SetSectionName(std::uint16_t index, std::uint32_t nameOffset) {
+void ElfImage::SetSectionName(std::uint16_t index, std::uint32_t nameOffset)
+{
     Store(SectionHeaderAt(index), nameOffset, 4);
 }
 
-void ElfImage::SetSectionType(std::uint16_t index, std::uint32_t type) {
+void ElfImage::SetSectionType(std::uint16_t index, std::uint32_t type)
+{
     Store(SectionHeaderAt(index) + 4, type, 4);
 }
 
-void ElfImage::SetSectionOffset(std::uint16_t index, std::uint64_t offset) {
+void ElfImage::SetSectionOffset(std::uint16_t index, std::uint64_t offset)
+{
     Store(SectionHeaderAt(index) + LayoutOf(class_).sectionOffsetAt, offset, WordSize());
 }
 
-void ElfImage::SetSectionSize(std::uint16_t index, std::uint64_t size) {
+void ElfImage::SetSectionSize(std::uint16_t index, std::uint64_t size)
+{
     Store(SectionHeaderAt(index) + LayoutOf(class_).sectionSizeAt, size, WordSize());
 }
 
-void ElfImage::Truncate(std::size_t size) {
+void ElfImage::Truncate(std::size_t size)
+{
     bytes_.resize(std::min(size, bytes_.size()));
 }
 
-std::size_t ElfImage::WordSize() const {
+std::size_t ElfImage::WordSize() const
+{
     return class_ == ElfClass::Elf32 ? 4 : 8;
 }
 
-std::size_t ElfImage::SectionHeaderAt(std::uint16_t index) const {
+std::size_t ElfImage::SectionHeaderAt(std::uint16_t index) const
+{
     return sectionTableOffset_ + std::size_t{index} * LayoutOf(class_).sectionHeaderSize;
 }
 
-void ElfImage::Store(std::size_t at, std::uint64_t value, std::size_t width) {
+void ElfImage::Store(std::size_t at, std::uint64_t value, std::size_t width)
+{
     for (std::size_t i = 0; i < width; ++i) {
         bytes_.at(at + i) = static_cast<std::byte>(value >> (8 * i));
     }
 }
 
-std::uint64_t ElfImage::Load(std::size_t at, std::size_t width) const {
+std::uint64_t ElfImage::Load(std::size_t at, std::size_t width) const
+{
     std::uint64_t value = 0;
     for (std::size_t i = width; i-- > 0;) {
         value = value << 8 | std::to_integer<std::uint64_t>(bytes_.at(at + i));

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConfigCase{"XdgConfigHome", "/srv/kim/settings", "/home/kim", [] { return fs::path("/srv/kim/settings"); }},
         ConfigCase{"EmptyXdgConfigHome", "", "/home/kim", [] { return fs::path("/home/kim/.config"); }},
-        ConfigCase{"RelativeXdgConfigHomeIsIgnored", "settings", "/home/kim", [] { return fs::path("/home/kim/.config"); }},
+        ConfigCase{"RelativeXdgConfigHomeIsIgnored", "settings", "/home/kim",
+                   [] { return fs::path("/home/kim/.config"); }},
         ConfigCase{"UnsetXdgConfigHome", std::nullopt, "/home/kim", [] { return fs::path("/home/kim/.config"); }},
         ConfigCase{"NoHomeVariable", std::nullopt, std::nullopt, [] { return PasswordFileHome() / ".config"; }},
         ConfigCase{"RelativeHome", std::nullopt, "kim", [] { return PasswordFileHome() / ".config"; }}),
@@ -113,7 +114,8 @@ TEST_P(MayReplaceFilesInTest, AnswersForThisProcess)
 
 std::optional<fs::path> BindReadOnly(const fs::path& folder, ChildReport& child)
 {
-    const bool bound = test::EnterPrivateMountNamespace(child) && ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+    const bool bound = test::EnterPrivateMountNamespace(child) &&
+                       ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
                        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
     child.Expect(bound, "cannot bind the folder read-only");
     return bound ? std::optional(folder) : std::nullopt;
@@ -131,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The folder of an installed copy: there to read and run programs from, not to write.
         AccessCase{"SystemsProgramFolder",
                    [](const fs::path& scratch, ChildReport& child) {
-                       return test::BecomeOrdinaryUser(scratch, child) ? std::optional(fs::path("/usr/bin")) : std::nullopt;
+                       return test::BecomeOrdinaryUser(scratch, child) ? std::optional(fs::path("/usr/bin"))
+                                                                       : std::nullopt;
                    },
                    false},
         // Read-only mounts stop root too.

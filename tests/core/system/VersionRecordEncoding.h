@@ -13,11 +13,13 @@
 
 namespace lexenta {
 
-inline bool operator==(const FileVersion& a, const FileVersion& b) {
+inline bool operator==(const FileVersion& a, const FileVersion& b)
+{
     return a.major == b.major && a.minor == b.minor && a.release == b.release && a.build == b.build;
 }
 
-inline void PrintTo(const FileVersion& version, std::ostream* out) {
+inline void PrintTo(const FileVersion& version, std::ostream* out)
+{
     *out << version.major << '.' << version.minor << '.' << version.release << '.' << version.build;
 }
 
@@ -33,12 +35,13 @@ struct RecordWords {
     std::uint32_t recordSize = kRecordSize;
 };
 
-inline std::vector<std::byte> EncodeRecord(const RecordWords& words) {
+inline std::vector<std::byte> EncodeRecord(const RecordWords& words)
+{
     const auto pack = [](std::uint16_t high, std::uint16_t low) { return std::uint32_t{high} << 16 | low; };
     const std::uint32_t fileMS = pack(words.version.major, words.version.minor);
     const std::uint32_t fileLS = pack(words.version.release, words.version.build);
-    const std::uint32_t sequence[] = {words.signature, words.formatVersion, words.recordSize,
-                                      fileMS, fileLS, fileMS, fileLS};
+    const std::uint32_t sequence[] = {words.signature, words.formatVersion, words.recordSize, fileMS, fileLS, fileMS,
+                                      fileLS};
     std::vector<std::byte> bytes;
     for (std::uint32_t word : sequence) {
         for (int shift = 0; shift < 32; shift += 8) {

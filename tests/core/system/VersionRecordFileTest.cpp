@@ -1,9 +1,9 @@
 // A program built with the record, and copies of it that objcopy and truncation changed the way a
 // packager or a damaged download would.
 
-#include "core/system/VersionRecord.h"
 #include "TemporaryFolder.h"
 #include "VersionRecordEncoding.h"
+#include "core/system/VersionRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,13 @@ constexpr FileVersion kProjectVersion{LEXENTA_EXPECTED_MAJOR, LEXENTA_EXPECTED_M
                                       LEXENTA_EXPECTED_BUILD};
 constexpr char kRecordSection[] = ".lexenta.version";
 
-std::string Quoted(const fs::path& path) {
+std::string Quoted(const fs::path& path)
+{
     return "'" + path.string() + "'";
 }
 
-void Objcopy(const std::string& arguments, const fs::path& file) {
+void Objcopy(const std::string& arguments, const fs::path& file)
+{
     const std::string command = std::string(LEXENTA_OBJCOPY) + " " + arguments + " " + Quoted(file);
     if (std::system(command.c_str()) != 0) {
         throw std::runtime_error("failed: " + command);
@@ -37,14 +39,16 @@ void Objcopy(const std::string& arguments, const fs::path& file) {
 
 using Change = std::function<void(const TemporaryFolder&, const fs::path&)>;
 
-Change Rewritten(const RecordWords& words) {
+Change Rewritten(const RecordWords& words)
+{
     return [words](const TemporaryFolder& folder, const fs::path& program) {
         const fs::path record = folder.Write("record.bin", EncodeRecord(words));
         Objcopy("--update-section " + std::string(kRecordSection) + "=" + Quoted(record), program);
     };
 }
 
-Change TruncatedTo(std::function<std::uintmax_t(std::uintmax_t)> size) {
+Change TruncatedTo(std::function<std::uintmax_t(std::uintmax_t)> size)
+{
     return [size](const TemporaryFolder&, const fs::path& program) {
         fs::resize_file(program, size(fs::file_size(program)));
     };
@@ -56,7 +60,8 @@ struct ProgramCase {
     std::optional<FileVersion> expected;
 };
 
-void PrintTo(const ProgramCase& programCase, std::ostream* out) {
+void PrintTo(const ProgramCase& programCase, std::ostream* out)
+{
     *out << programCase.name;
 }
 
@@ -78,7 +83,8 @@ const ProgramCase kCases[] = {
 
 class VersionRecordProgramTest : public ::testing::TestWithParam<ProgramCase> {
 protected:
-    fs::path CopyOfProbe() const {
+    fs::path CopyOfProbe() const
+    {
         const fs::path copy = folder_.Path() / "program";
         fs::copy_file(LEXENTA_PROBE_PROGRAM, copy);
         return copy;
@@ -87,7 +93,8 @@ protected:
     TemporaryFolder folder_;
 };
 
-TEST_P(VersionRecordProgramTest, ReadsTheRecordTheFileCarries) {
+TEST_P(VersionRecordProgramTest, ReadsTheRecordTheFileCarries)
+{
     const fs::path program = CopyOfProbe();
     GetParam().change(folder_, program);
     EXPECT_EQ(ReadFileVersion(program), GetParam().expected);
@@ -96,7 +103,8 @@ TEST_P(VersionRecordProgramTest, ReadsTheRecordTheFileCarries) {
 INSTANTIATE_TEST_SUITE_P(Programs, VersionRecordProgramTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VersionRecordUnreadableTest, MissingFileAndFolderHaveNoVersion) {
+TEST(VersionRecordUnreadableTest, MissingFileAndFolderHaveNoVersion)
+{
     const TemporaryFolder folder;
     EXPECT_FALSE(ReadFileVersion(folder.Path() / "absent").has_value());
     EXPECT_FALSE(ReadFileVersion(folder.Path()).has_value());

@@ -1,4 +1,5 @@
 // Deliberately empty: the version record is all this program exists for.
-int main() {
+int main()
+{
     return 0;
 }

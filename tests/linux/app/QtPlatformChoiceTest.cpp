@@ -14,7 +14,10 @@ struct Choice {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const Choice& choice, std::ostream* out) { *out << choice.name; }
+void PrintTo(const Choice& choice, std::ostream* out)
+{
+    *out << choice.name;
+}
 
 class QtPlatformChoice : public ::testing::TestWithParam<Choice> {};
 
@@ -30,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"WaylandWithXwayland", {true, true, false}, {"lexenta", "-x"}, {"lexenta", "-platform", "xcb", "-x"}},
         Choice{"WaylandWithoutXwayland", {true, false, false}, {"lexenta"}, {"lexenta"}},
         Choice{"UserChoseInTheEnvironment", {true, true, true}, {"lexenta"}, {"lexenta"}},
-        Choice{"UserChoseOnTheCommandLine", {true, true, false}, {"lexenta", "-platform", "wayland"},
+        Choice{"UserChoseOnTheCommandLine",
+               {true, true, false},
+               {"lexenta", "-platform", "wayland"},
                {"lexenta", "-platform", "wayland"}},
         Choice{"NoDisplayAtAll", {false, false, false}, {"lexenta"}, {"lexenta"}}),
     [](const ::testing::TestParamInfo<Choice>& info) { return info.param.name; });

@@ -1,5 +1,5 @@
-#include "PrivateBus.h"
 #include "linux/platform/dbus/ApplicationService.h"
+#include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCall>
@@ -86,8 +86,10 @@ TEST_F(ApplicationServiceTest, TheOtherMethodsOfTheInterfaceDoNothing)
     ASSERT_TRUE(WaitFor([&] { return requests.count() == 1; })) << "only Activate asks for the window";
 
     // Nothing but the interface and what every object has.
-    const QString xml =
-        Call(QStringLiteral("Introspect"), {}, QStringLiteral("org.freedesktop.DBus.Introspectable")).arguments().value(0).toString();
+    const QString xml = Call(QStringLiteral("Introspect"), {}, QStringLiteral("org.freedesktop.DBus.Introspectable"))
+                            .arguments()
+                            .value(0)
+                            .toString();
     QStringList interfaces;
     for (qsizetype at = xml.indexOf(QLatin1String("<interface name=\"")); at >= 0;
          at = xml.indexOf(QLatin1String("<interface name=\""), at + 1)) {
@@ -95,8 +97,10 @@ TEST_F(ApplicationServiceTest, TheOtherMethodsOfTheInterfaceDoNothing)
         interfaces << xml.mid(start, xml.indexOf(u'"', start) - start);
     }
     interfaces.sort();
-    EXPECT_EQ(interfaces, (QStringList{QStringLiteral("org.freedesktop.Application"), QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                       QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("org.freedesktop.DBus.Properties")}));
+    EXPECT_EQ(interfaces, (QStringList{QStringLiteral("org.freedesktop.Application"),
+                                       QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                       QStringLiteral("org.freedesktop.DBus.Peer"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties")}));
 }
 
 TEST_F(ApplicationServiceTest, ASecondCopyLeavesTheNameToTheFirst)
@@ -118,7 +122,8 @@ TEST_F(ApplicationServiceTest, ASecondCopyLeavesTheNameToTheFirst)
 
 TEST(ApplicationServicePath, IsTheIdWithSlashes)
 {
-    EXPECT_EQ(ApplicationService::PathFor(QStringLiteral("org.lexenta.Lexenta")), QStringLiteral("/org/lexenta/Lexenta"));
+    EXPECT_EQ(ApplicationService::PathFor(QStringLiteral("org.lexenta.Lexenta")),
+              QStringLiteral("/org/lexenta/Lexenta"));
     EXPECT_EQ(ApplicationService::PathFor(QStringLiteral("org.example.my-app")), QStringLiteral("/org/example/my_app"));
 }
 

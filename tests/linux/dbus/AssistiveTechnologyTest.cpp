@@ -1,5 +1,5 @@
-#include "PrivateBus.h"
 #include "linux/platform/dbus/AssistiveTechnology.h"
+#include "PrivateBus.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,9 @@ TEST_P(AssistiveTechnologyTest, ReadsTheAccessibilityBusStatus)
     PrivateBus bus;
     ASSERT_TRUE(bus.Started());
     const StatusCase& status = GetParam();
-    ASSERT_TRUE(bus.StartFake(QStringLiteral("fake_a11y_status.py"), QStringLiteral("org.a11y.Bus"),
-                              {QString::fromLatin1(status.isEnabled), QString::fromLatin1(status.screenReaderEnabled)}));
+    ASSERT_TRUE(
+        bus.StartFake(QStringLiteral("fake_a11y_status.py"), QStringLiteral("org.a11y.Bus"),
+                      {QString::fromLatin1(status.isEnabled), QString::fromLatin1(status.screenReaderEnabled)}));
     EXPECT_EQ(AssistiveTechnologyRuns(bus.Connect()), status.runs);
 }
 

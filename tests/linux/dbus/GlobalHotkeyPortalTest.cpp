@@ -1,6 +1,6 @@
+#include "linux/platform/portal/GlobalHotkeyPortal.h"
 #include "PrivateBus.h"
 #include "TemporaryFolder.h"
-#include "linux/platform/portal/GlobalHotkeyPortal.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
@@ -29,8 +29,10 @@ const QString kRegister = QStringLiteral("Register org.lexenta.Test");
 class PortalHotkey {
 public:
     explicit PortalHotkey(PrivateBus& bus)
-        : connection_(bus.Connect()), hotkey_(CreateGlobalHotkeyPortal(connection_, kAppId)),
-          pressed(hotkey_.get(), &GlobalHotkey::HotKeyPressed), changes(hotkey_.get(), &GlobalHotkey::AvailabilityChanged)
+        : connection_(bus.Connect()),
+          hotkey_(CreateGlobalHotkeyPortal(connection_, kAppId)),
+          pressed(hotkey_.get(), &GlobalHotkey::HotKeyPressed),
+          changes(hotkey_.get(), &GlobalHotkey::AvailabilityChanged)
     {
     }
 
@@ -48,8 +50,8 @@ public:
     // handled: the daemon answers in the order it was asked.
     void Sync(const QString& service)
     {
-        connection_.call(QDBusMessage::createMethodCall(service, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
-                                                        QStringLiteral("Ping")));
+        connection_.call(QDBusMessage::createMethodCall(
+            service, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
         QCoreApplication::processEvents();
     }
 
@@ -98,15 +100,9 @@ protected:
         bus.Control(kPortal, kControl, QStringLiteral("Press"), {QString(), QStringLiteral("LexentaKey"), token});
     }
 
-    void Describe(const QString& trigger)
-    {
-        bus.Control(kPortal, kControl, QStringLiteral("Describe"), {trigger});
-    }
+    void Describe(const QString& trigger) { bus.Control(kPortal, kControl, QStringLiteral("Describe"), {trigger}); }
 
-    QString OwnerOfClaim()
-    {
-        return bus.Connect().interface()->serviceOwner(kClaim).value();
-    }
+    QString OwnerOfClaim() { return bus.Connect().interface()->serviceOwner(kClaim).value(); }
 
     // Registers and waits until the portal has been asked `last` and its answer is handled.
     void RegisterUntil(PortalHotkey& hotkey, const QString& last)
@@ -139,7 +135,10 @@ struct Desktop {
     bool key;           // the program has the key for the close rule once it has
 };
 
-void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop.name; }
+void PrintTo(const Desktop& desktop, std::ostream* out)
+{
+    *out << desktop.name;
+}
 
 class GlobalHotkeyPortalDesktops : public GlobalHotkeyPortalTest, public ::testing::WithParamInterface<Desktop> {};
 
@@ -176,25 +175,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Debian 12: Plasma 5.27 binds what CreateSession names, and kglobalaccel confirms the key;
         // BindShortcuts there would only open System Settings.
-        Desktop{"Plasma527Portal1160", {"--frontend=1.16.0", "--backend=plasma5", "--kglobalaccel=granted"}, false,
-                kPlasma527Seen, true},
+        Desktop{"Plasma527Portal1160",
+                {"--frontend=1.16.0", "--backend=plasma5", "--kglobalaccel=granted"},
+                false,
+                kPlasma527Seen,
+                true},
         // The portal describes the key it was asked for; kglobalaccel gave it to another program.
-        Desktop{"Plasma527KeyTakenElsewhere", {"--frontend=1.16.0", "--backend=plasma5", "--kglobalaccel=taken"},
-                false, kPlasma527Seen, false},
+        Desktop{"Plasma527KeyTakenElsewhere",
+                {"--frontend=1.16.0", "--backend=plasma5", "--kglobalaccel=taken"},
+                false,
+                kPlasma527Seen,
+                false},
         // From 1.16.1 the portal drops CreateSession's shortcuts, so Plasma 5.27 binds nothing.
-        Desktop{"Plasma527Portal1161", {"--frontend=1.16.1", "--backend=plasma5"}, false,
-                {kCreate, kBind, "SystemSettings", kList}, false},
+        Desktop{"Plasma527Portal1161",
+                {"--frontend=1.16.1", "--backend=plasma5"},
+                false,
+                {kCreate, kBind, "SystemSettings", kList},
+                false},
         // Plasma 6 answers an accepted dialog with nothing; ListShortcuts tells.
         Desktop{"Plasma6", {"--frontend=1.19", "--backend=plasma6"}, true, kDeclaredNoTrigger, true},
-        Desktop{"Plasma6Refused", {"--frontend=1.19", "--backend=plasma6", "--user=refuses"}, true, kDeclaredNoTrigger,
+        Desktop{"Plasma6Refused",
+                {"--frontend=1.19", "--backend=plasma6", "--user=refuses"},
+                true,
+                kDeclaredNoTrigger,
                 false},
         // GNOME 48.0 answers a success with a code it never set, after ShortcutsChanged.
         Desktop{"Gnome480", {"--frontend=1.19", "--backend=gnome48.0"}, true, kDeclaredBound, true},
-        Desktop{"Gnome480Refused", {"--frontend=1.19", "--backend=gnome48.0", "--user=refuses"}, true,
-                kDeclaredNoTrigger, false},
+        Desktop{"Gnome480Refused",
+                {"--frontend=1.19", "--backend=gnome48.0", "--user=refuses"},
+                true,
+                kDeclaredNoTrigger,
+                false},
         Desktop{"Gnome49", {"--frontend=1.19", "--backend=gnome49"}, true, kDeclaredBound, true},
-        Desktop{"Gnome49Refused", {"--frontend=1.19", "--backend=gnome49", "--user=refuses"}, true,
-                kDeclaredNoTrigger, false},
+        Desktop{"Gnome49Refused",
+                {"--frontend=1.19", "--backend=gnome49", "--user=refuses"},
+                true,
+                kDeclaredNoTrigger,
+                false},
         // Hyprland describes every key as "": only a press shows that the user bound one.
         Desktop{"Hyprland", {"--frontend=1.19", "--backend=hyprland"}, true, kDeclaredNoTrigger, false},
         // Without a desktop entry the declaration fails; a 1.19 portal serves the program anyway.
@@ -208,7 +225,10 @@ struct Refusal {
     QStringList calls;
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
 
 class GlobalHotkeyPortalRefusal : public GlobalHotkeyPortalTest, public ::testing::WithParamInterface<Refusal> {};
 
@@ -338,10 +358,13 @@ struct Loss {
     const char* name;
     const char* control;  // what the portal does to the binding
     QVariantList arguments;
-    bool comesBack;       // the binding returns by itself when the portal does
+    bool comesBack;  // the binding returns by itself when the portal does
 };
 
-void PrintTo(const Loss& loss, std::ostream* out) { *out << loss.name; }
+void PrintTo(const Loss& loss, std::ostream* out)
+{
+    *out << loss.name;
+}
 
 class GlobalHotkeyPortalLoss : public GlobalHotkeyPortalTest, public ::testing::WithParamInterface<Loss> {};
 

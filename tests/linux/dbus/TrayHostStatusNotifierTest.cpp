@@ -1,5 +1,5 @@
-#include "PrivateBus.h"
 #include "linux/platform/statusnotifier/TrayHostStatusNotifier.h"
+#include "PrivateBus.h"
 
 #include <QSignalSpy>
 

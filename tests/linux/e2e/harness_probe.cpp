@@ -1,6 +1,7 @@
 // A minimal program with the same moving parts as Lexenta (a main window holding a web view, a
 // tray icon with a menu), so the harness can be checked before and independently of Lexenta.
-// Usage: lexenta_e2e_probe TITLE URL [--webEngineArgs SWITCH...]. Menu entries print "menu NAME"; "Quit" exits with code 3.
+// Usage: lexenta_e2e_probe TITLE URL [--webEngineArgs SWITCH...]. Menu entries print "menu NAME"; "Quit" exits with
+// code 3.
 
 #include <QApplication>
 #include <QIcon>
@@ -30,7 +31,7 @@ QIcon solidIcon()
     return QIcon(pixmap);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,8 +49,9 @@ int main(int argc, char** argv)
     auto* view = new QWebEngineView(&window);
     window.setCentralWidget(view);
     window.resize(423, 586);
-    QObject::connect(view, &QWebEngineView::loadFinished,
-                     [](bool ok) { report(ok ? QStringLiteral("loadFinished true") : QStringLiteral("loadFinished false")); });
+    QObject::connect(view, &QWebEngineView::loadFinished, [](bool ok) {
+        report(ok ? QStringLiteral("loadFinished true") : QStringLiteral("loadFinished false"));
+    });
     view->load(QUrl(arguments.at(2)));
 
     QMenu menu;

@@ -1,5 +1,5 @@
-#include "TemporaryFolder.h"
 #include "linux/platform/ProgramFile.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,10 @@ struct FileChange {
     void (*apply)(const fs::path& program);
 };
 
-void PrintTo(const FileChange& change, std::ostream* out) { *out << change.name; }
+void PrintTo(const FileChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
 
 const FileChange kChanges[] = {
     // As a package upgrade installs the new version: beside the old one, then renamed over it.

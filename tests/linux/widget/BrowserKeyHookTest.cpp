@@ -1,5 +1,5 @@
-#include "Fakes.h"
 #include "linux/ui/BrowserKeyHook.h"
+#include "Fakes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -63,18 +63,18 @@ TEST_P(BrowserKeyHookCases, DecidesWhatThePageGets)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, BrowserKeyHookCases,
-    ::testing::Values(KeyCase{"EnterPress", false, QEvent::KeyPress, Qt::Key_Return, true},
-                      KeyCase{"EnterRelease", false, QEvent::KeyRelease, Qt::Key_Return, true},
-                      KeyCase{"KeypadEnter", false, QEvent::KeyPress, Qt::Key_Enter, true},
-                      KeyCase{"TabPress", false, QEvent::KeyPress, Qt::Key_Tab, true},
-                      KeyCase{"BacktabPress", false, QEvent::KeyPress, Qt::Key_Backtab, true},
-                      KeyCase{"EnterWhileLoading", true, QEvent::KeyPress, Qt::Key_Return, false},
-                      KeyCase{"TabWhileLoading", true, QEvent::KeyPress, Qt::Key_Tab, false},
-                      KeyCase{"LetterIsNotForwarded", false, QEvent::KeyPress, Qt::Key_A, false},
-                      KeyCase{"BackspaceIsNotForwarded", false, QEvent::KeyPress, Qt::Key_Backspace, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, BrowserKeyHookCases,
+                         ::testing::Values(KeyCase{"EnterPress", false, QEvent::KeyPress, Qt::Key_Return, true},
+                                           KeyCase{"EnterRelease", false, QEvent::KeyRelease, Qt::Key_Return, true},
+                                           KeyCase{"KeypadEnter", false, QEvent::KeyPress, Qt::Key_Enter, true},
+                                           KeyCase{"TabPress", false, QEvent::KeyPress, Qt::Key_Tab, true},
+                                           KeyCase{"BacktabPress", false, QEvent::KeyPress, Qt::Key_Backtab, true},
+                                           KeyCase{"EnterWhileLoading", true, QEvent::KeyPress, Qt::Key_Return, false},
+                                           KeyCase{"TabWhileLoading", true, QEvent::KeyPress, Qt::Key_Tab, false},
+                                           KeyCase{"LetterIsNotForwarded", false, QEvent::KeyPress, Qt::Key_A, false},
+                                           KeyCase{"BackspaceIsNotForwarded", false, QEvent::KeyPress,
+                                                   Qt::Key_Backspace, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrowserKeyHookTest, KeysAlreadyAtThePageInputArriveOnceAndOtherKeysPassUntouched)
 {

@@ -45,7 +45,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::filesystem::path SettingsFile() const { return std::filesystem::path(folder_.path().toStdString()) / "lexenta.ini"; }
+    std::filesystem::path SettingsFile() const
+    {
+        return std::filesystem::path(folder_.path().toStdString()) / "lexenta.ini";
+    }
 
     void WriteSettings(const std::string& text) const { std::ofstream(SettingsFile(), std::ios::binary) << text; }
 

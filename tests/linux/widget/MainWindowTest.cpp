@@ -48,8 +48,8 @@ TEST_F(MainWindowLayout, MatchesTheDesign)
     EXPECT_EQ(panTools->lineWidth(), 1);
 
     const ButtonPlacement buttons[] = {
-        {"sbtnGoogleMini", 0, true, ""},   {"sbtnGoogle", 25, true, ""},       {"sbtnNaver", 50, true, ""},
-        {"sbtnDaum", 75, true, ""},        {"sbtnYahoo", 100, true, ""},       {"sbtnGoogleTrans", 371, true, ""},
+        {"sbtnGoogleMini", 0, true, ""}, {"sbtnGoogle", 25, true, ""}, {"sbtnNaver", 50, true, ""},
+        {"sbtnDaum", 75, true, ""},      {"sbtnYahoo", 100, true, ""}, {"sbtnGoogleTrans", 371, true, ""},
         {"sbtnAbout", 396, false, "?"},
     };
     for (const auto& expected : buttons) {
@@ -87,14 +87,16 @@ TEST_F(MainWindowLayout, FacesAndTheTrayIconAreDrawingsAtEveryDensityNotScaledCo
     const QImage strip2x(":/images/istTool@2x.png");
     ASSERT_EQ(strip2x.size(), QSize(256, 32));
     const QImage face = window->findChild<QToolButton*>("sbtnNaver")->icon().pixmap(QSize(16, 16), 2.0).toImage();
-    EXPECT_EQ(face.convertToFormat(QImage::Format_ARGB32), strip2x.copy(3 * 32, 0, 32, 32).convertToFormat(QImage::Format_ARGB32))
+    EXPECT_EQ(face.convertToFormat(QImage::Format_ARGB32),
+              strip2x.copy(3 * 32, 0, 32, 32).convertToFormat(QImage::Format_ARGB32))
         << "a 2x screen shows the 32-pixel drawing";
     for (const int size : {16, 22, 24, 32, 48}) {
         SCOPED_TRACE(size);
         const QImage shown = window->trayLexenta()->icon().pixmap(size, size).toImage();
         // Both premultiplied, as a pixmap keeps its pixels: half-transparent edges compare alike.
         EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                  QImage(QStringLiteral(":/icons/lexenta-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+                  QImage(QStringLiteral(":/icons/lexenta-%1.png").arg(size))
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 
@@ -360,7 +362,8 @@ TEST_F(MainWindowClosing, ExitSavesTheHiddenWindowsPlaceAndEnds)
 
     window->pmnuTray()->findChild<QAction*>("pmnuExit")->trigger();
     EXPECT_EQ(closed.count(), 1);
-    EXPECT_EQ(ReadSettings(), "; kept\r\n[Other]\r\nKey=1\r\n[FormPos]\r\nLeft=120\r\nTop=80\r\n[Dic]\r\nLastDic=2\r\n");
+    EXPECT_EQ(ReadSettings(),
+              "; kept\r\n[Other]\r\nKey=1\r\n[FormPos]\r\nLeft=120\r\nTop=80\r\n[Dic]\r\nLastDic=2\r\n");
 }
 
 TEST_F(MainWindowClosing, WithOnlyTheTrayCloseStillHides)

@@ -148,7 +148,8 @@ TEST_F(AboutBoxTest, ShowsTheVersionRecordedInItsOwnProgramFile)
 TEST_F(AboutBoxTest, OnlyOkTakesTheFocus)
 {
     for (QWidget* child : about->findChildren<QWidget*>())
-        EXPECT_EQ(child->focusPolicy() != Qt::NoFocus, child->objectName() == "btnOk") << child->objectName().toStdString();
+        EXPECT_EQ(child->focusPolicy() != Qt::NoFocus, child->objectName() == "btnOk")
+            << child->objectName().toStdString();
 }
 
 struct AboutKey {
@@ -170,7 +171,8 @@ TEST_P(AboutBoxKeys, PressOkOrDoNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AboutBoxKeys,
-                         ::testing::Values(AboutKey{"Enter", Qt::Key_Return, true}, AboutKey{"Space", Qt::Key_Space, true},
+                         ::testing::Values(AboutKey{"Enter", Qt::Key_Return, true},
+                                           AboutKey{"Space", Qt::Key_Space, true},
                                            AboutKey{"Escape", Qt::Key_Escape, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -228,8 +230,10 @@ struct ThemeCase {
 
 double Contrast(const QColor& a, const QColor& b)
 {
-    return ContrastRatio({static_cast<std::uint8_t>(a.red()), static_cast<std::uint8_t>(a.green()), static_cast<std::uint8_t>(a.blue())},
-                         {static_cast<std::uint8_t>(b.red()), static_cast<std::uint8_t>(b.green()), static_cast<std::uint8_t>(b.blue())});
+    return ContrastRatio(
+        {static_cast<std::uint8_t>(a.red()), static_cast<std::uint8_t>(a.green()), static_cast<std::uint8_t>(a.blue())},
+        {static_cast<std::uint8_t>(b.red()), static_cast<std::uint8_t>(b.green()),
+         static_cast<std::uint8_t>(b.blue())});
 }
 
 TEST_F(AboutBoxTest, KeepsTheDesignedColoursWhereTheyReadAndReadableOnesWhereNot)
@@ -295,4 +299,3 @@ TEST(AboutBoxAddress, SearchesTheHomePagesHostForTheProgram)
 
 }  // namespace
 }  // namespace lexenta::testing
-

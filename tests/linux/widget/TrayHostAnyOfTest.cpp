@@ -1,5 +1,5 @@
-#include "Fakes.h"
 #include "linux/platform/common/TrayHostAnyOf.h"
+#include "Fakes.h"
 
 #include <QSignalSpy>
 
@@ -25,7 +25,10 @@ TEST(TrayHostAnyOf, IsThereWhileEitherKindOfTrayIs)
         bool available;
         bool expected;
     } steps[] = {
-        {dbus, true, true}, {xembed, false, true}, {dbus, false, false}, {xembed, true, true},
+        {dbus, true, true},
+        {xembed, false, true},
+        {dbus, false, false},
+        {xembed, true, true},
     };
     for (const auto& step : steps) {
         step.host->Change(step.available);

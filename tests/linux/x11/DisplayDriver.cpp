@@ -12,17 +12,18 @@
 namespace lexenta::test {
 namespace {
 
-xcb_connection_t* QtConnection() {
+xcb_connection_t* QtConnection()
+{
     return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
 // Qt's connection must hear about root property changes for the marker to reach it.
-void WatchRootProperties() {
+void WatchRootProperties()
+{
     xcb_connection_t* connection = QtConnection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root), nullptr),
-        &std::free);
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root), nullptr), &std::free);
     const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
@@ -30,18 +31,24 @@ void WatchRootProperties() {
 
 }  // namespace
 
-DisplayDriver::DisplayDriver() : marker_(other_.Atom("LEXENTA_TEST_SETTLE")) {
+DisplayDriver::DisplayDriver() : marker_(other_.Atom("LEXENTA_TEST_SETTLE"))
+{
     WatchRootProperties();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-DisplayDriver::~DisplayDriver() { QCoreApplication::instance()->removeNativeEventFilter(this); }
+DisplayDriver::~DisplayDriver()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
 
-bool DisplayDriver::Xdotool(const QStringList& arguments) {
+bool DisplayDriver::Xdotool(const QStringList& arguments)
+{
     return QProcess::execute("xdotool", arguments) == 0;
 }
 
-bool DisplayDriver::SetLayout(const QString& layouts, const QString& variants) {
+bool DisplayDriver::SetLayout(const QString& layouts, const QString& variants)
+{
     QStringList arguments{"-layout", layouts};
     if (!variants.isEmpty())
         arguments << "-variant" << variants;
@@ -50,7 +57,8 @@ bool DisplayDriver::SetLayout(const QString& layouts, const QString& variants) {
     return changed;
 }
 
-void DisplayDriver::Settle() {
+void DisplayDriver::Settle()
+{
     const int expected = markersSeen_ + 1;
     other_.TouchRoot(marker_);
     const bool seen = WaitUntil([&] { return markersSeen_ >= expected; });
@@ -59,7 +67,8 @@ void DisplayDriver::Settle() {
     QCoreApplication::sendPostedEvents();
 }
 
-bool DisplayDriver::WaitUntil(const std::function<bool()>& condition) {
+bool DisplayDriver::WaitUntil(const std::function<bool()>& condition)
+{
     const QDeadlineTimer deadline(10'000);
     while (!condition()) {
         if (deadline.hasExpired())
@@ -69,7 +78,8 @@ bool DisplayDriver::WaitUntil(const std::function<bool()>& condition) {
     return true;
 }
 
-bool DisplayDriver::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+bool DisplayDriver::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);

@@ -21,15 +21,20 @@ constexpr uint16_t kLockCombinations[] = {0, XCB_MOD_MASK_LOCK, kNumLockBit, kNu
 
 class GlobalHotkeyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         hotkey_ = CreateGlobalHotkeyX11();
         pressed_ = std::make_unique<QSignalSpy>(hotkey_.get(), &GlobalHotkey::HotKeyPressed);
     }
 
-    bool RegisterCtrlShiftD() { return hotkey_->Register(kHotkeyId, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D); }
+    bool RegisterCtrlShiftD()
+    {
+        return hotkey_->Register(kHotkeyId, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D);
+    }
 
     // Presses keys (xdotool's notation) and reports how often our hotkey fired for them.
-    int FiredFor(const QString& keys) {
+    int FiredFor(const QString& keys)
+    {
         pressed_->clear();
         EXPECT_TRUE(display_.Xdotool({"key", keys}));
         display_.Settle();
@@ -45,13 +50,15 @@ protected:
     std::unique_ptr<QSignalSpy> pressed_;
 };
 
-TEST_F(GlobalHotkeyTest, AtomIsSharedWithOtherClients) {
+TEST_F(GlobalHotkeyTest, AtomIsSharedWithOtherClients)
+{
     const quint32 atom = hotkey_->AddAtom("LexentaShowMainWindow");
     EXPECT_NE(atom, 0u);
     EXPECT_EQ(atom, display_.Other().Atom("LexentaShowMainWindow"));
 }
 
-TEST_F(GlobalHotkeyTest, FiresOnlyForTheExactCombination) {
+TEST_F(GlobalHotkeyTest, FiresOnlyForTheExactCombination)
+{
     ASSERT_TRUE(RegisterCtrlShiftD());
     EXPECT_EQ(FiredFor("ctrl+shift+d"), 1);
     EXPECT_EQ(FiredFor("ctrl+d"), 0);
@@ -60,7 +67,8 @@ TEST_F(GlobalHotkeyTest, FiresOnlyForTheExactCombination) {
     EXPECT_EQ(FiredFor("ctrl+shift+e"), 0);
 }
 
-TEST_F(GlobalHotkeyTest, UnregisterStopsIt) {
+TEST_F(GlobalHotkeyTest, UnregisterStopsIt)
+{
     ASSERT_TRUE(RegisterCtrlShiftD());
     hotkey_->Unregister();
     EXPECT_EQ(FiredFor("ctrl+shift+d"), 0);
@@ -72,17 +80,22 @@ struct LockCase {
     uint8_t lockedModifiers;
 };
 
-void PrintTo(const LockCase& lock, std::ostream* out) { *out << lock.name; }
+void PrintTo(const LockCase& lock, std::ostream* out)
+{
+    *out << lock.name;
+}
 
 class GlobalHotkeyLockTest : public GlobalHotkeyTest, public ::testing::WithParamInterface<LockCase> {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const QString& key : GetParam().lockKeys)
             display_.Xdotool({"key", key});
     }
 };
 
-TEST_P(GlobalHotkeyLockTest, FiresWhateverTheLockKeys) {
+TEST_P(GlobalHotkeyLockTest, FiresWhateverTheLockKeys)
+{
     ASSERT_TRUE(RegisterCtrlShiftD());
     for (const QString& key : GetParam().lockKeys)
         ASSERT_TRUE(display_.Xdotool({"key", key}));
@@ -92,8 +105,7 @@ TEST_P(GlobalHotkeyLockTest, FiresWhateverTheLockKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, GlobalHotkeyLockTest,
-    ::testing::Values(LockCase{"NoLock", {}, 0},
-                      LockCase{"NumLock", {"Num_Lock"}, kNumLockBit},
+    ::testing::Values(LockCase{"NoLock", {}, 0}, LockCase{"NumLock", {"Num_Lock"}, kNumLockBit},
                       LockCase{"CapsLock", {"Caps_Lock"}, XCB_MOD_MASK_LOCK},
                       LockCase{"NumAndCapsLock", {"Num_Lock", "Caps_Lock"}, kNumLockBit | XCB_MOD_MASK_LOCK}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -107,17 +119,22 @@ struct LayoutCase {
     xcb_keycode_t keycode;
 };
 
-void PrintTo(const LayoutCase& layout, std::ostream* out) { *out << layout.name; }
+void PrintTo(const LayoutCase& layout, std::ostream* out)
+{
+    *out << layout.name;
+}
 
 class GlobalHotkeyLayoutTest : public GlobalHotkeyTest, public ::testing::WithParamInterface<LayoutCase> {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         display_.Other().LockGroup(0);
         display_.SetLayout("us");
     }
 };
 
-TEST_P(GlobalHotkeyLayoutTest, FollowsTheKeyboardLayout) {
+TEST_P(GlobalHotkeyLayoutTest, FollowsTheKeyboardLayout)
+{
     const LayoutCase& layout = GetParam();
     ASSERT_TRUE(RegisterCtrlShiftD());
     ASSERT_TRUE(display_.SetLayout(layout.layouts, layout.variants));
@@ -126,7 +143,8 @@ TEST_P(GlobalHotkeyLayoutTest, FollowsTheKeyboardLayout) {
     EXPECT_EQ(FiredFor(QString("ctrl+shift+%1").arg(layout.keycode)), 1);
 }
 
-TEST_P(GlobalHotkeyLayoutTest, RegistersUnderTheLayout) {
+TEST_P(GlobalHotkeyLayoutTest, RegistersUnderTheLayout)
+{
     const LayoutCase& layout = GetParam();
     ASSERT_TRUE(display_.SetLayout(layout.layouts, layout.variants));
     display_.Other().LockGroup(layout.group);
@@ -134,18 +152,18 @@ TEST_P(GlobalHotkeyLayoutTest, RegistersUnderTheLayout) {
     EXPECT_EQ(FiredFor(QString("ctrl+shift+%1").arg(layout.keycode)), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, GlobalHotkeyLayoutTest,
-    ::testing::Values(LayoutCase{"UsRussianLatinGroup", "us,ru", {}, 0, kKeyD},
-                      LayoutCase{"UsRussianCyrillicGroup", "us,ru", {}, 1, kKeyD},
-                      LayoutCase{"RussianUsCyrillicGroup", "ru,us", {}, 0, kKeyD},
-                      LayoutCase{"RussianOnly", "ru", {}, 0, kKeyD},
-                      LayoutCase{"Dvorak", "us", "dvorak", 0, 43}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, GlobalHotkeyLayoutTest,
+                         ::testing::Values(LayoutCase{"UsRussianLatinGroup", "us,ru", {}, 0, kKeyD},
+                                           LayoutCase{"UsRussianCyrillicGroup", "us,ru", {}, 1, kKeyD},
+                                           LayoutCase{"RussianUsCyrillicGroup", "ru,us", {}, 0, kKeyD},
+                                           LayoutCase{"RussianOnly", "ru", {}, 0, kKeyD},
+                                           LayoutCase{"Dvorak", "us", "dvorak", 0, 43}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A new layout that puts D on a key another program holds leaves nothing grabbed; the loss is
 // reported, and so is the return once a later layout frees the key again.
-TEST_F(GlobalHotkeyTest, ReportsALayoutChangeThatCostsItTheKey) {
+TEST_F(GlobalHotkeyTest, ReportsALayoutChangeThatCostsItTheKey)
+{
     constexpr xcb_keycode_t kDvorakD = 43;
     ASSERT_TRUE(RegisterCtrlShiftD());
     ASSERT_TRUE(hotkey_->Available());
@@ -167,7 +185,8 @@ TEST_F(GlobalHotkeyTest, ReportsALayoutChangeThatCostsItTheKey) {
 }
 
 // What a second copy of the program gets from Register, as its own process and display client.
-QString SecondCopyRegisters(const QString& platform = "xcb") {
+QString SecondCopyRegisters(const QString& platform = "xcb")
+{
     QProcess copy;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", platform);
@@ -177,20 +196,23 @@ QString SecondCopyRegisters(const QString& platform = "xcb") {
     return QString::fromUtf8(copy.readAllStandardOutput()).trimmed();
 }
 
-TEST_F(GlobalHotkeyTest, SecondCopyIsRefusedAndTheFirstKeepsIt) {
+TEST_F(GlobalHotkeyTest, SecondCopyIsRefusedAndTheFirstKeepsIt)
+{
     ASSERT_EQ(SecondCopyRegisters(), "registered") << "alone, a copy gets the hotkey";
     ASSERT_TRUE(RegisterCtrlShiftD());
     EXPECT_EQ(SecondCopyRegisters(), "refused");
     EXPECT_EQ(FiredFor("ctrl+shift+d"), 1);
 }
 
-TEST_F(GlobalHotkeyTest, RefusedWithoutAnX11Display) {
+TEST_F(GlobalHotkeyTest, RefusedWithoutAnX11Display)
+{
     EXPECT_EQ(SecondCopyRegisters("offscreen"), "refused");
 }
 
 // Another program owning a single lock combination makes ours fail as a whole, and what we
 // had taken until then goes back.
-TEST_F(GlobalHotkeyTest, PartialGrabIsGivenBack) {
+TEST_F(GlobalHotkeyTest, PartialGrabIsGivenBack)
+{
     ASSERT_TRUE(display_.Other().HoldKey(kCtrlShift | kNumLockBit | XCB_MOD_MASK_LOCK, kKeyD));
     EXPECT_FALSE(RegisterCtrlShiftD());
     display_.Other().Release();
@@ -198,7 +220,8 @@ TEST_F(GlobalHotkeyTest, PartialGrabIsGivenBack) {
         EXPECT_TRUE(display_.Other().CanGrabKey(kCtrlShift | locks, kKeyD)) << "locks " << locks;
 }
 
-TEST_F(GlobalHotkeyTest, HoldsEveryLockCombinationUntilReleased) {
+TEST_F(GlobalHotkeyTest, HoldsEveryLockCombinationUntilReleased)
+{
     ASSERT_TRUE(RegisterCtrlShiftD());
     for (const uint16_t locks : kLockCombinations)
         EXPECT_FALSE(display_.Other().CanGrabKey(kCtrlShift | locks, kKeyD)) << "locks " << locks;

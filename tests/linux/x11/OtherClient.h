@@ -2,7 +2,6 @@
 
 #include <xcb/xcb.h>
 
-
 #include <cstdint>
 #include <vector>
 

@@ -9,12 +9,14 @@ constexpr const char* kInstanceName = "lexenta-test-other";
 
 OtherProgram::OtherProgram() = default;
 
-OtherProgram::~OtherProgram() {
+OtherProgram::~OtherProgram()
+{
     process_.kill();
     process_.waitForFinished(-1);
 }
 
-xcb_window_t OtherProgram::Start() {
+xcb_window_t OtherProgram::Start()
+{
     process_.start("xmessage", {"-name", kInstanceName, "-geometry", "300x120+40+40", "another program"});
     if (!process_.waitForStarted(-1))
         return XCB_WINDOW_NONE;

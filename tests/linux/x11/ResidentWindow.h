@@ -18,11 +18,13 @@ public:
     xcb_window_t Id() { return static_cast<xcb_window_t>(winId()); }
 
 protected:
-    void showEvent(QShowEvent* event) override {
+    void showEvent(QShowEvent* event) override
+    {
         taskBar_->HideButton(this);
         QWidget::showEvent(event);
     }
-    void changeEvent(QEvent* event) override {
+    void changeEvent(QEvent* event) override
+    {
         if (event->type() == QEvent::ActivationChange && isActiveWindow())
             taskBar_->HideButton(this);
         QWidget::changeEvent(event);

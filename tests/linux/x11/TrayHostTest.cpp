@@ -18,13 +18,15 @@ class TrayHostTest : public ::testing::Test {
 protected:
     void TearDown() override { StopTrayer(); }
 
-    void StartTrayer() {
+    void StartTrayer()
+    {
         trayer_.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
                                  "--height", "24"});
         ASSERT_TRUE(trayer_.waitForStarted(-1));
     }
 
-    void StopTrayer() {
+    void StopTrayer()
+    {
         trayer_.terminate();
         trayer_.waitForFinished(-1);
     }
@@ -32,7 +34,8 @@ protected:
     bool TrayerOwnsTheTray() { return display_.Other().SelectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_WINDOW_NONE; }
 
     // With no window manager on the display, only the tray reparents our windows.
-    bool SomeWindowIsEmbedded() {
+    bool SomeWindowIsEmbedded()
+    {
         for (QWindow* window : QGuiApplication::allWindows()) {
             if (window->handle() &&
                 display_.Other().Parent(static_cast<xcb_window_t>(window->winId())) != display_.Other().Root())
@@ -45,7 +48,8 @@ protected:
     QProcess trayer_;
 };
 
-TEST_F(TrayHostTest, FollowsTheHostComingAndGoing) {
+TEST_F(TrayHostTest, FollowsTheHostComingAndGoing)
+{
     const auto host = CreateTrayHostX11();
     QSignalSpy changes(host.get(), &TrayHost::AvailabilityChanged);
     EXPECT_FALSE(host->Available());
@@ -64,14 +68,16 @@ TEST_F(TrayHostTest, FollowsTheHostComingAndGoing) {
     }
 }
 
-TEST_F(TrayHostTest, KnowsAHostRunningBeforeIt) {
+TEST_F(TrayHostTest, KnowsAHostRunningBeforeIt)
+{
     StartTrayer();
     ASSERT_TRUE(display_.WaitUntil([this] { return TrayerOwnsTheTray(); }));
     EXPECT_TRUE(CreateTrayHostX11()->Available());
 }
 
 // Qt embeds an icon shown while there was no tray as soon as one starts: no second show needed.
-TEST_F(TrayHostTest, IconShownBeforeTheHostMovesIntoIt) {
+TEST_F(TrayHostTest, IconShownBeforeTheHostMovesIntoIt)
+{
     QPixmap image(22, 22);
     image.fill(Qt::darkBlue);
     QSystemTrayIcon icon{QIcon(image)};

@@ -1,8 +1,8 @@
 #include "DisplayDriver.h"
 #include "OtherProgram.h"
+#include "ResidentWindow.h"
 #include "linux/platform/x11/GlobalHotkeyX11.h"
 #include "linux/platform/x11/WindowActivationX11.h"
-#include "ResidentWindow.h"
 
 #include <QTest>
 
@@ -22,13 +22,17 @@ struct FrontCase {
     Before before;
 };
 
-void PrintTo(const FrontCase& front, std::ostream* out) { *out << front.name; }
+void PrintTo(const FrontCase& front, std::ostream* out)
+{
+    *out << front.name;
+}
 
 // Our window, another program's window on top of it with the focus, and the hotkey bringing ours
 // back the way the program does.
 class WindowManagerTest : public ::testing::TestWithParam<FrontCase> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(hotkey_->Register(1, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D));
         QObject::connect(hotkey_.get(), &GlobalHotkey::HotKeyPressed, &window_,
                          [this](quint32, quint32 timestamp) { activation_->BringToFront(&window_, timestamp, {}); });
@@ -36,7 +40,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
 
-    void PutAside(Before before) {
+    void PutAside(Before before)
+    {
         if (before == Before::Hidden) {
             window_.hide();
             ASSERT_TRUE(display_.WaitUntil([this] { return !HasSkipStates(); }))
@@ -46,7 +51,8 @@ protected:
         }
     }
 
-    void GiveTheFocusToAnotherProgram() {
+    void GiveTheFocusToAnotherProgram()
+    {
         const xcb_window_t other = other_.Start();
         ASSERT_NE(other, XCB_WINDOW_NONE);
         // A click, so that the window manager has a user action in the other program to weigh our
@@ -55,7 +61,8 @@ protected:
         ASSERT_TRUE(display_.WaitUntil([&] { return display_.Other().ActiveWindow() == other; }));
     }
 
-    bool HasSkipStates() {
+    bool HasSkipStates()
+    {
         const auto states = display_.Other().AtomsOf(window_.Id(), "_NET_WM_STATE");
         const auto has = [&](const char* name) {
             return std::find(states.begin(), states.end(), display_.Other().Atom(name)) != states.end();
@@ -63,7 +70,8 @@ protected:
         return has("_NET_WM_STATE_SKIP_TASKBAR") && has("_NET_WM_STATE_SKIP_PAGER");
     }
 
-    bool HasTheFocus() {
+    bool HasTheFocus()
+    {
         return display_.Other().ActiveWindow() == window_.Id() && display_.Other().InputFocus() == window_.Id();
     }
 
@@ -74,17 +82,19 @@ protected:
     OtherProgram other_;
 };
 
-TEST_P(WindowManagerTest, HotkeyBringsTheWindowToFrontWithTheFocus) {
+TEST_P(WindowManagerTest, HotkeyBringsTheWindowToFrontWithTheFocus)
+{
     PutAside(GetParam().before);
     GiveTheFocusToAnotherProgram();
     ASSERT_TRUE(display_.Xdotool({"key", "ctrl+shift+d"}));
     EXPECT_TRUE(display_.WaitUntil([this] { return HasTheFocus(); }))
-        << "active " << display_.Other().ActiveWindow() << " focus " << display_.Other().InputFocus()
-        << " ours " << window_.Id();
+        << "active " << display_.Other().ActiveWindow() << " focus " << display_.Other().InputFocus() << " ours "
+        << window_.Id();
     EXPECT_TRUE(display_.WaitUntil([this] { return window_.isActiveWindow(); }));
 }
 
-TEST_P(WindowManagerTest, StaysOutOfTheTaskBar) {
+TEST_P(WindowManagerTest, StaysOutOfTheTaskBar)
+{
     EXPECT_TRUE(display_.WaitUntil([this] { return HasSkipStates(); })) << "after the first show";
     PutAside(GetParam().before);
     GiveTheFocusToAnotherProgram();

@@ -10,7 +10,8 @@
 namespace {
 
 // The second copy of the program in the two-clients tests: one attempt to take the hotkey.
-int RegisterHotkeyOnce() {
+int RegisterHotkeyOnce()
+{
     const auto hotkey = lexenta::CreateGlobalHotkeyX11();
     const bool registered = hotkey->Register(1, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D);
     std::puts(registered ? "registered" : "refused");
@@ -19,7 +20,8 @@ int RegisterHotkeyOnce() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication application(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--register-hotkey") == 0)
         return RegisterHotkeyOnce();

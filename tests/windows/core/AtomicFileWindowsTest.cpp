@@ -1,7 +1,7 @@
-#include "core/system/AtomicFile.h"
+#include "TestFiles.h"
 #include "core/IniFile.h"
 #include "core/WindowSettings.h"
-#include "TestFiles.h"
+#include "core/system/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, WindowsRefusalTest,
     ::testing::Values(
         // A rename over a read-only file may succeed; the save must not.
-        RefusalCase{"ReadOnlyAttribute",
-                    [](const fs::path& file) { ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY)); },
-                    [](const fs::path& file) { ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }},
+        RefusalCase{
+            "ReadOnlyAttribute",
+            [](const fs::path& file) { ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY)); },
+            [](const fs::path& file) { ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }},
         // Another program has the file open and does not let anyone delete or rename it meanwhile.
         RefusalCase{"OpenWithoutDeleteSharing",
                     [](const fs::path& file) {

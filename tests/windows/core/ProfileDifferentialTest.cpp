@@ -6,10 +6,10 @@
 //   - each write changed the file in one place only: the value of one line, or whole new lines.
 // The program carries a manifest that makes UTF-8 its code page, so that the system reads files
 // without a byte-order mark as UTF-8, as we do.
+#include "TestFiles.h"
 #include "core/IniEncoding.h"
 #include "core/IniFile.h"
 #include "core/IniLine.h"
-#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +166,8 @@ bool IsOneWriteOf(std::string_view beforeBytes, std::string_view afterBytes, con
             if (tail > before.size() || before.size() - tail < at)
                 continue;
             const std::size_t removedEnd = before.size() - tail;
-            if (before.compare(0, at, after, 0, at) != 0 || before.compare(removedEnd, tail, after, at + inserted.size(), tail) != 0)
+            if (before.compare(0, at, after, 0, at) != 0 ||
+                before.compare(removedEnd, tail, after, at + inserted.size(), tail) != 0)
                 continue;
             const std::u16string_view removed = std::u16string_view(before).substr(at, removedEnd - at);
             if (replaces ? !HasLineBreak(removed) : removed.empty())
@@ -255,8 +256,7 @@ const ExpectedDifference* HeaderDifferenceIn(std::string_view bytes)
 
 // When Wine rewrites a file, it writes the empty-named section's keys without their header, so
 // that they join the section before. Windows edits its files in place, as we do.
-constexpr ExpectedDifference kEmptySectionDropped{"EmptySectionHeaderDroppedByWinesSave",
-                                                  "a save keeps the [] header"};
+constexpr ExpectedDifference kEmptySectionDropped{"EmptySectionHeaderDroppedByWinesSave", "a save keeps the [] header"};
 
 // Wine's save rewrites the whole file from what it read, names and values cut at a NUL: blanks
 // before the NUL then end the line, and a reader trims them, so the rewritten file reads other
@@ -293,7 +293,8 @@ void Compare(const fs::path& folder, int number, const std::string& name, const 
             if (mine == system)
                 continue;
             if (probe.section.empty() || headerDifference) {
-                outcome.expectedDifferencesSeen.insert(headerDifference ? headerDifference->name : kEmptySectionRead.name);
+                outcome.expectedDifferencesSeen.insert(headerDifference ? headerDifference->name
+                                                                        : kEmptySectionRead.name);
                 continue;
             }
             disagree("[" + probe.section + "] " + probe.key + ": we read \"" + Escaped(mine) + "\", the system \"" +
@@ -337,8 +338,8 @@ void Compare(const fs::path& folder, int number, const std::string& name, const 
             continue;
         }
         disagree("after the saves the system reads [" + probe.section + "] " + probe.key + " as \"" +
-                 Escaped(afterOurs) + "\" from ours, \"" + Escaped(afterTheirs) + "\" from its own; ours: " +
-                 Escaped(ReadBytes(ours)) + "; its own: " + Escaped(ReadBytes(theirs)));
+                 Escaped(afterOurs) + "\" from ours, \"" + Escaped(afterTheirs) +
+                 "\" from its own; ours: " + Escaped(ReadBytes(ours)) + "; its own: " + Escaped(ReadBytes(theirs)));
     }
     fs::remove(ours);
     fs::remove(theirs);
@@ -364,7 +365,8 @@ const std::vector<Seed>& Seeds()
         {"NoFinalEnding", "[FormPos]\nLeft=1"},
         {"Empty", ""},
         {"OtherSectionsOnly", "; kept\n[S]\nk=v\n"},
-        {"ControlBlanksAndCtrlZ", "[FormPos]\nLeft=1\x1a\n\x0bTop\x0c= 2 \x1a\n\x1a[Dic]\x1a\nLastDic=\t3\x0b\n[S]\nk=\x1a\"q\"\x0c\n"},
+        {"ControlBlanksAndCtrlZ",
+         "[FormPos]\nLeft=1\x1a\n\x0bTop\x0c= 2 \x1a\n\x1a[Dic]\x1a\nLastDic=\t3\x0b\n[S]\nk=\x1a\"q\"\x0c\n"},
         {"TwoClosingBrackets", "[FormPos]]\nLeft=1\n[FormPos]\nTop=2\n[Dic] x ]\nLastDic=3\n[Dic]\n"},
         {"HeaderWithoutBracket", "[Dic]\nLastDic=1\n[FormPos\nLeft=5\nTop=6\n[S\nk=7\n"},
         {"KeyWithoutEquals", "[FormPos]\nLeft\nLeft=5\nTop \x1a\nTop=6\n[Dic]\nLastDic\n[S]\nk\n"},
@@ -372,12 +374,15 @@ const std::vector<Seed>& Seeds()
         {"InvalidUtf8WithBom", "\xEF\xBB\xBF[FormPos]\nLeft=1\xE9\n[S]\nk=\xE0\x80z\xF4\x90\x80\n"},
         {"InvalidUtf8", "[S]\nk=caf\xE9!\n[FormPos\xC3]\nLeft=\xED\xA0\x80\n[Dic]\nLastDic=\xF0]"},
         {"Utf8", "[S]\nk=\xED\x95\x9C\xEA\xB8\x80\n[FormPos]\nLeft=1\n"},
-        {"Utf16LittleEndian", Utf16Le(u"[FormPos]\r\nLeft=-120\r\nTop=80\r\n[S]\r\nk=\uD55C\uAE00 \U0001F600\r\nLastDic=" + kLoneSurrogate + u"\r\n")},
-        {"Utf16LittleEndianOdd", Utf16Le(u"[Dic]\r\nLastDic\r\n[FormPos]]\r\nLeft=\x1a" u"5\r\n[S]\r\n\x0bk\x0c=\"\"\"\r\n")},
+        {"Utf16LittleEndian",
+         Utf16Le(u"[FormPos]\r\nLeft=-120\r\nTop=80\r\n[S]\r\nk=\uD55C\uAE00 \U0001F600\r\nLastDic=" + kLoneSurrogate +
+                 u"\r\n")},
+        {"Utf16LittleEndianOdd", Utf16Le(u"[Dic]\r\nLastDic\r\n[FormPos]]\r\nLeft=\x1a"
+                                         u"5\r\n[S]\r\n\x0bk\x0c=\"\"\"\r\n")},
         {"Quotes", "[S]\nk=\"a b\"\n[FormPos]\nLeft='7'\nTop=\"\"\"\n[Dic]\nLastDic=\"3\n"},
-        {"Cut2047", "[S]\nk=\"" + std::string(2047, 'v') + "\"\n[FormPos]\nLeft=" + std::string(3000, '1') + "\nTop=\"" +
-                        std::string(2046, 't') + "\"\n[Dic]\nLastDic='" + std::string(2048, 'd') + "'\n[FormPos]]\nk=" +
-                        std::string(2047, 'k') + "\n"},
+        {"Cut2047", "[S]\nk=\"" + std::string(2047, 'v') + "\"\n[FormPos]\nLeft=" + std::string(3000, '1') +
+                        "\nTop=\"" + std::string(2046, 't') + "\"\n[Dic]\nLastDic='" + std::string(2048, 'd') +
+                        "'\n[FormPos]]\nk=" + std::string(2047, 'k') + "\n"},
         {"Cut2047Utf16", Utf16Le(u"[S]\r\nk=\"" + std::u16string(2047, u'\uD55C') + u"\"\r\n")},
         {"EmptySectionName", "k=0\n[]\nk=2\n[FormPos]\nLeft=1\n"},
         {"EmptySectionNameBeforeOurs", "[S]\nk=1\n[ ]\nLeft=4\n"},
@@ -438,13 +443,15 @@ private:
     void MutateOnce(std::u16string& units, bool utf16)
     {
         static const std::vector<std::u16string> tokens{
-            u"[", u"]", u"=", u"\r", u"\n", u"\r\n", u" ", u"\t", u"\x0b", u"\x0c", u"\x1a", std::u16string(1, u'\0'),
-            u"\"", u"'", u";", u"Left", u"Top", u"LastDic", u"FormPos", u"Dic", u"[FormPos]", u"[Dic]", u"[]",
-            u"Left=", u"\nLeft\n", u"\nTop", u"[S]\nk", u"k=", u"5"};
-        static const std::vector<std::u16string> utf8Tokens{u"\xE9", u"\xC3\xA9", u"\xF0\x9F", u"\xED\xA0\x80",
-                                                           u"\xEF\xBB\xBF", u"\xE0\x80", u"\xF4\x90\x80\x80"};
-        static const std::vector<std::u16string> utf16Tokens{kLoneSurrogate, std::u16string(1, char16_t{0xDC00}), u"\uD55C",
-                                                             u"\uFFFD", u"\U0001F600"};
+            u"[",        u"]",     u"=",         u"\r",    u"\n",   u"\r\n",
+            u" ",        u"\t",    u"\x0b",      u"\x0c",  u"\x1a", std::u16string(1, u'\0'),
+            u"\"",       u"'",     u";",         u"Left",  u"Top",  u"LastDic",
+            u"FormPos",  u"Dic",   u"[FormPos]", u"[Dic]", u"[]",   u"Left=",
+            u"\nLeft\n", u"\nTop", u"[S]\nk",    u"k=",    u"5"};
+        static const std::vector<std::u16string> utf8Tokens{
+            u"\xE9", u"\xC3\xA9", u"\xF0\x9F", u"\xED\xA0\x80", u"\xEF\xBB\xBF", u"\xE0\x80", u"\xF4\x90\x80\x80"};
+        static const std::vector<std::u16string> utf16Tokens{kLoneSurrogate, std::u16string(1, char16_t{0xDC00}),
+                                                             u"\uD55C", u"\uFFFD", u"\U0001F600"};
         const std::size_t at = units.empty() ? 0 : static_cast<std::size_t>(Pick(0, static_cast<int>(units.size())));
         switch (Pick(0, 5)) {
         case 0:
@@ -468,7 +475,8 @@ private:
             const std::size_t from = units.rfind(u'\n', at);
             const std::size_t start = from == std::u16string::npos ? 0 : from + 1;
             const std::size_t end = units.find(u'\n', at);
-            const std::u16string line = units.substr(start, (end == std::u16string::npos ? units.size() : end + 1) - start);
+            const std::u16string line =
+                units.substr(start, (end == std::u16string::npos ? units.size() : end + 1) - start);
             units.insert(static_cast<std::size_t>(Pick(0, static_cast<int>(units.size()))), line);
             break;
         }

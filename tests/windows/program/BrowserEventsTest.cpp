@@ -165,7 +165,8 @@ TEST_F(BrowserEventsTest, NoWindowIsMadeAndOnlyTheUsersGoToTheirBrowser)
     EXPECT_TRUE(NewWindow3(L"https://example.org/second-of-one-click", NWMF_USERINITED));
     EXPECT_TRUE(NewWindow3(L"file:///C:/clicked.html", NWMF_USERINITED | NWMF_FIRST));
     EXPECT_TRUE(NewWindow3(L"about:blank", NWMF_USERINITED | NWMF_FIRST)) << "no page may give it an address later";
-    EXPECT_EQ(opened_, (std::vector<std::wstring>{L"https://example.org/clicked", L"https://example.org/shift-clicked"}));
+    EXPECT_EQ(opened_,
+              (std::vector<std::wstring>{L"https://example.org/clicked", L"https://example.org/shift-clicked"}));
 }
 
 TEST_F(BrowserEventsTest, BrowserGoingAwayShowsNothingMoreAndOpensNothing)
@@ -179,9 +180,11 @@ TEST_F(BrowserEventsTest, BrowserGoingAwayShowsNothingMoreAndOpensNothing)
 TEST_F(BrowserEventsTest, OtherEventsAndBrokenArgumentsAreIgnored)
 {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    EXPECT_EQ(events_->Invoke(DISPID_BEFORENAVIGATE2, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(events_->Invoke(DISPID_BEFORENAVIGATE2, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              S_OK);
     EXPECT_EQ(events_->Invoke(DISPID_NEWWINDOW3, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
-    EXPECT_EQ(events_->Invoke(DISPID_DOCUMENTCOMPLETE, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(events_->Invoke(DISPID_DOCUMENTCOMPLETE, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              S_OK);
     EXPECT_TRUE(opened_.empty());
 }
 

@@ -1,6 +1,6 @@
+#include "windows/ui/BrowserKeyForwarding.h"
 #include "Fakes.h"
 #include "Win32Test.h"
-#include "windows/ui/BrowserKeyForwarding.h"
 
 #include <gtest/gtest.h>
 
@@ -128,16 +128,14 @@ TEST_P(ForwardedKeysTest, OnlyEnterAndTabReachTheActiveObject)
     EXPECT_EQ(application_.translated, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ForwardedKeysTest,
-                         ::testing::Values(KeyCase{"EnterDown", WM_KEYDOWN, VK_RETURN, true},
-                                           KeyCase{"EnterUp", WM_KEYUP, VK_RETURN, true},
-                                           KeyCase{"TabDown", WM_KEYDOWN, VK_TAB, true},
-                                           KeyCase{"TabUp", WM_KEYUP, VK_TAB, true},
-                                           KeyCase{"Letter", WM_KEYDOWN, 'A', false},
-                                           KeyCase{"Backspace", WM_KEYDOWN, VK_BACK, false},
-                                           KeyCase{"Arrow", WM_KEYDOWN, VK_DOWN, false},
-                                           KeyCase{"CharacterOfEnter", WM_CHAR, VK_RETURN, false}),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ForwardedKeysTest,
+    ::testing::Values(KeyCase{"EnterDown", WM_KEYDOWN, VK_RETURN, true}, KeyCase{"EnterUp", WM_KEYUP, VK_RETURN, true},
+                      KeyCase{"TabDown", WM_KEYDOWN, VK_TAB, true}, KeyCase{"TabUp", WM_KEYUP, VK_TAB, true},
+                      KeyCase{"Letter", WM_KEYDOWN, 'A', false}, KeyCase{"Backspace", WM_KEYDOWN, VK_BACK, false},
+                      KeyCase{"Arrow", WM_KEYDOWN, VK_DOWN, false},
+                      KeyCase{"CharacterOfEnter", WM_CHAR, VK_RETURN, false}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BrowserKeyForwardingTest, OtherWindowsMessagesPassUntouched)
 {

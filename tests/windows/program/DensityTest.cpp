@@ -72,8 +72,9 @@ TEST_F(DensityTest, BrowserAndButtonsSitAsDesigned)
     const struct {
         UINT id;
         int x;
-    } buttons[] = {{TfrmMain::kFirstButton + 0, 0},  {TfrmMain::kFirstButton + 1, 25}, {TfrmMain::kFirstButton + 2, 50},
-                   {TfrmMain::kFirstButton + 3, 75}, {TfrmMain::kFirstButton + 4, 100}, {TfrmMain::sbtnGoogleTrans, 371},
+    } buttons[] = {{TfrmMain::kFirstButton + 0, 0},   {TfrmMain::kFirstButton + 1, 25},
+                   {TfrmMain::kFirstButton + 2, 50},  {TfrmMain::kFirstButton + 3, 75},
+                   {TfrmMain::kFirstButton + 4, 100}, {TfrmMain::sbtnGoogleTrans, 371},
                    {TfrmMain::sbtnAbout, 396}};
     for (const auto& button : buttons) {
         const HWND window = main_->Button(button.id);

@@ -44,7 +44,7 @@ private:
 
 // The state both fakes below share with the test after the window took them over.
 struct HotkeyState {
-    bool available = true;   // whether a registration succeeds
+    bool available = true;  // whether a registration succeeds
     HWND window = nullptr;
     ATOM id = 0;
     UINT modifiers = 0;
@@ -78,7 +78,7 @@ private:
 };
 
 struct TrayState {
-    bool available = true;   // whether the area takes the icon
+    bool available = true;  // whether the area takes the icon
     HWND window = nullptr;
     UINT callbackMessage = 0;
     HICON icon = nullptr;

@@ -1,5 +1,5 @@
-#include "Win32Test.h"
 #include "windows/platform/ie/IEBrowserView.h"
+#include "Win32Test.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace {
 class IEBrowserViewTest : public ::testing::Test {
 protected:
     IEBrowserViewTest()
-        : frame_(::CreateWindowExW(0, L"STATIC", L"frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 500,
-                                   400, nullptr, nullptr, nullptr, nullptr))
+        : frame_(::CreateWindowExW(0, L"STATIC", L"frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+                                   500, 400, nullptr, nullptr, nullptr, nullptr))
     {
     }
     ~IEBrowserViewTest() override { ::DestroyWindow(frame_); }

@@ -1,7 +1,7 @@
+#include "windows/platform/ProgramFile.h"
+#include "TemporaryFolder.h"
 #include "core/system/UserFolders.h"
 #include "core/system/VersionRecord.h"
-#include "TemporaryFolder.h"
-#include "windows/platform/ProgramFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "Fakes.h"
 #include "TemporaryFolder.h"
 #include "Win32Test.h"
-#include "windows/ui/OwnerWindow.h"
 #include "windows/platform/win32/MessageLoop.h"
+#include "windows/ui/OwnerWindow.h"
 #include "windows/ui/uAbout.h"
 #include "windows/ui/uGoogleTrans.h"
 #include "windows/ui/uMain.h"
@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "Win32Test.h"
 #include "windows/platform/win32/RegisteredHotkey.h"
+#include "Win32Test.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,10 @@ protected:
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"HotkeyTestWindow";
         ::RegisterClassW(&windowClass);
-        window_ = ::CreateWindowExW(0, L"HotkeyTestWindow", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        other_ = ::CreateWindowExW(0, L"HotkeyTestWindow", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        window_ = ::CreateWindowExW(0, L"HotkeyTestWindow", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                    nullptr);
+        other_ = ::CreateWindowExW(0, L"HotkeyTestWindow", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                   nullptr);
         hotkeys = &received_;
     }
     ~RegisteredHotkeyTest() override

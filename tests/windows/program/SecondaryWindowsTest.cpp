@@ -97,26 +97,26 @@ class AboutBoxThemeTest : public ProgramWindows, public ::testing::WithParamInte
 TEST_P(AboutBoxThemeTest, TitleAndLinkKeepTheirColoursWhereTheyReadAndTakeLegibleOnesWhereNot)
 {
     const ThemeCase& theme = GetParam();
-    const SystemColours colours({{COLOR_WINDOWTEXT, theme.windowText},
-                                 {COLOR_BTNFACE, theme.buttonFace},
-                                 {COLOR_HOTLIGHT, theme.linkColour}});
+    const SystemColours colours(
+        {{COLOR_WINDOWTEXT, theme.windowText}, {COLOR_BTNFACE, theme.buttonFace}, {COLOR_HOTLIGHT, theme.linkColour}});
     Start();
-    EXPECT_EQ(TextColourOf(about_->Handle(), about_->lblTitle()), theme.expectedTitle) << "the title on the white panel";
+    EXPECT_EQ(TextColourOf(about_->Handle(), about_->lblTitle()), theme.expectedTitle)
+        << "the title on the white panel";
     EXPECT_EQ(TextColourOf(about_->Handle(), about_->lblHomepage()), theme.expectedLink) << "the link on the face";
     EXPECT_EQ(TextColourOf(about_->Handle(), about_->lblVersion()), RGB(0, 0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Themes, AboutBoxThemeTest,
-    ::testing::Values(ThemeCase{"Light", RGB(0, 0, 0), RGB(240, 240, 240), RGB(0, 102, 204), RGB(0, 0, 0), RGB(0, 0, 255)},
-                      // A dark theme's light text would vanish on the white panel, the fixed blue
-                      // in the dark face; the theme's own link colour reads there.
-                      ThemeCase{"Dark", RGB(255, 255, 255), RGB(50, 50, 50), RGB(153, 204, 255), RGB(0, 0, 0),
-                                RGB(153, 204, 255)},
-                      // A dark grey title still reads on white and keeps the theme's colour.
-                      ThemeCase{"DarkGreyText", RGB(64, 64, 64), RGB(240, 240, 240), RGB(0, 102, 204), RGB(64, 64, 64),
-                                RGB(0, 0, 255)}),
-    [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Themes, AboutBoxThemeTest,
+                         ::testing::Values(ThemeCase{"Light", RGB(0, 0, 0), RGB(240, 240, 240), RGB(0, 102, 204),
+                                                     RGB(0, 0, 0), RGB(0, 0, 255)},
+                                           // A dark theme's light text would vanish on the white panel, the fixed blue
+                                           // in the dark face; the theme's own link colour reads there.
+                                           ThemeCase{"Dark", RGB(255, 255, 255), RGB(50, 50, 50), RGB(153, 204, 255),
+                                                     RGB(0, 0, 0), RGB(153, 204, 255)},
+                                           // A dark grey title still reads on white and keeps the theme's colour.
+                                           ThemeCase{"DarkGreyText", RGB(64, 64, 64), RGB(240, 240, 240),
+                                                     RGB(0, 102, 204), RGB(64, 64, 64), RGB(0, 0, 255)}),
+                         [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
 
 // What the box looked like to the rest of the program while it was open.
 struct WhileOpen {

@@ -1,6 +1,6 @@
+#include "core/ToolButtons.h"
 #include "ProgramWindows.h"
 #include "core/DictionaryCatalogue.h"
-#include "core/ToolButtons.h"
 #include "core/WindowSettings.h"
 #include "windows/platform/win32/Text.h"
 #include "windows/platform/win32/WorkAreas.h"
@@ -79,8 +79,8 @@ TEST_F(ToolButtonsTest, CtrlWithADigitPressesItsButtonAndNeverReachesThePage)
     RunLoopUntil([&] { return webDic().navigations.size() >= 2; });
     pageKeys = nullptr;
 
-    EXPECT_EQ(webDic().navigations, (std::vector<std::wstring>{Utf16(kDictionaryCatalogue[0].url),
-                                                               Utf16(kDictionaryCatalogue[2].url)}));
+    EXPECT_EQ(webDic().navigations,
+              (std::vector<std::wstring>{Utf16(kDictionaryCatalogue[0].url), Utf16(kDictionaryCatalogue[2].url)}));
     EXPECT_EQ(std::count(keys.begin(), keys.end(), WPARAM{'3'}), 0) << "the page never sees the key";
     EXPECT_EQ(::GetFocus(), field) << "the keyboard stays in the page";
 }

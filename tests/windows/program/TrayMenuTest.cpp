@@ -18,7 +18,8 @@ struct Entry {
 
 void PrintTo(const Entry& entry, std::ostream* out)
 {
-    *out << entry.id << " \"" << std::string(entry.caption.begin(), entry.caption.end()) << "\"" << (entry.enabled ? "" : " disabled");
+    *out << entry.id << " \"" << std::string(entry.caption.begin(), entry.caption.end()) << "\""
+         << (entry.enabled ? "" : " disabled");
 }
 
 std::vector<Entry> EntriesOf(HMENU menu)
@@ -34,7 +35,8 @@ std::vector<Entry> EntriesOf(HMENU menu)
         ::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
         // A separator is only that, whatever state the system gives it.
         const bool separator = (item.fType & MFT_SEPARATOR) != 0;
-        entries.push_back({separator ? 0 : item.wID, separator ? L"" : caption, separator || (item.fState & MFS_DISABLED) == 0});
+        entries.push_back(
+            {separator ? 0 : item.wID, separator ? L"" : caption, separator || (item.fState & MFS_DISABLED) == 0});
     }
     return entries;
 }

@@ -38,7 +38,8 @@ HWND RunLaterWindow()
 
 void RunLater(std::function<void()> action)
 {
-    ::PostMessageW(RunLaterWindow(), kRunLater, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(action))));
+    ::PostMessageW(RunLaterWindow(), kRunLater, 0,
+                   reinterpret_cast<LPARAM>(new std::function<void()>(std::move(action))));
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs, bool* quit)
@@ -112,7 +113,8 @@ LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
 {
     const HWND window = reinterpret_cast<HWND>(wParam);
     wchar_t className[32] = {};
-    if (code == HCBT_ACTIVATE && caught && ::GetClassNameW(window, className, 32) && std::wstring(className) == L"#32770") {
+    if (code == HCBT_ACTIVATE && caught && ::GetClassNameW(window, className, 32) &&
+        std::wstring(className) == L"#32770") {
         // The box fills in its text and icon after it is activated: it is read, and answered,
         // once its own loop runs.
         RunLater([window] {
@@ -125,8 +127,9 @@ LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
                 if (std::wstring(childClass) != L"Static")
                     continue;
                 if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-                    box.errorIcon = box.errorIcon || reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0)) ==
-                                                         ::LoadIconW(nullptr, IDI_ERROR);
+                    box.errorIcon =
+                        box.errorIcon || reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0)) ==
+                                             ::LoadIconW(nullptr, IDI_ERROR);
                 else if (box.text.empty())
                     box.text = TextOf(child);
             }

@@ -200,7 +200,8 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
     }
     if (::close(temporary->fd) != 0)
         return false;
-    const std::filesystem::path folder = target->parent_path().empty() ? std::filesystem::path(".") : target->parent_path();
+    const std::filesystem::path folder =
+        target->parent_path().empty() ? std::filesystem::path(".") : target->parent_path();
     FlushFolder(folder);
     RemoveAbandonedTemporaries(folder / target->filename());
     return true;

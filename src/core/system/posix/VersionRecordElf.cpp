@@ -3,8 +3,8 @@
 // use; only the few bytes needed are read, so a damaged or hostile file costs neither a large
 // allocation nor a read of the whole program.
 
-#include "core/system/posix/VersionRecordFormat.h"
 #include "core/system/posix/VersionRecordElf.h"
+#include "core/system/posix/VersionRecordFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,8 @@
 namespace lexenta {
 namespace {
 
-bool FitsWithin(std::uint64_t offset, std::uint64_t length, std::uint64_t total) {
+bool FitsWithin(std::uint64_t offset, std::uint64_t length, std::uint64_t total)
+{
     return offset <= total && length <= total - offset;
 }
 
@@ -35,7 +36,8 @@ class MemorySource final : public ByteSource {
 public:
     explicit MemorySource(std::span<const std::byte> bytes) : bytes_(bytes) {}
     std::uint64_t Size() const override { return bytes_.size(); }
-    bool ReadAt(std::uint64_t offset, std::span<std::byte> out) override {
+    bool ReadAt(std::uint64_t offset, std::span<std::byte> out) override
+    {
         if (!FitsWithin(offset, out.size(), bytes_.size())) {
             return false;
         }
@@ -51,7 +53,8 @@ class FileSource final : public ByteSource {
 public:
     FileSource(std::ifstream& stream, std::uint64_t size) : stream_(stream), size_(size) {}
     std::uint64_t Size() const override { return size_; }
-    bool ReadAt(std::uint64_t offset, std::span<std::byte> out) override {
+    bool ReadAt(std::uint64_t offset, std::span<std::byte> out) override
+    {
         if (!FitsWithin(offset, out.size(), size_) ||
             offset > static_cast<std::uint64_t>(std::numeric_limits<std::streamoff>::max())) {
             return false;
@@ -68,7 +71,8 @@ private:
     std::uint64_t size_;
 };
 
-std::uint64_t LoadLittleEndian(std::span<const std::byte> bytes, std::size_t offset, std::size_t width) {
+std::uint64_t LoadLittleEndian(std::span<const std::byte> bytes, std::size_t offset, std::size_t width)
+{
     std::uint64_t value = 0;
     for (std::size_t i = width; i-- > 0;) {
         value = value << 8 | std::to_integer<std::uint64_t>(bytes[offset + i]);
@@ -118,12 +122,15 @@ class ElfSections {
 public:
     ElfSections(ByteSource& source, const ElfLayout& layout, std::uint64_t tableOffset, std::uint16_t count,
                 std::uint16_t namesIndex)
-        : source_(source), layout_(layout), tableOffset_(tableOffset), count_(count), namesIndex_(namesIndex) {}
+        : source_(source), layout_(layout), tableOffset_(tableOffset), count_(count), namesIndex_(namesIndex)
+    {
+    }
 
     std::uint16_t Count() const { return count_; }
     std::uint16_t NamesIndex() const { return namesIndex_; }
 
-    std::optional<SectionHeader> At(std::uint16_t index) const {
+    std::optional<SectionHeader> At(std::uint16_t index) const
+    {
         std::array<std::byte, kLargestHeader> raw{};
         const auto bytes = std::span(raw).first(layout_.sectionHeaderSize);
         if (index >= count_ || !source_.ReadAt(tableOffset_ + std::uint64_t{index} * bytes.size(), bytes)) {
@@ -145,9 +152,10 @@ private:
     std::uint16_t namesIndex_;
 };
 
-const ElfLayout* LayoutFor(std::span<const std::byte, kIdentSize> ident) {
-    if (!std::equal(kElfMagic.begin(), kElfMagic.end(), ident.begin()) ||
-        ident[kDataEncodingAt] != kLittleEndian || ident[kIdentVersionAt] != kCurrentVersion) {
+const ElfLayout* LayoutFor(std::span<const std::byte, kIdentSize> ident)
+{
+    if (!std::equal(kElfMagic.begin(), kElfMagic.end(), ident.begin()) || ident[kDataEncodingAt] != kLittleEndian ||
+        ident[kIdentVersionAt] != kCurrentVersion) {
         return nullptr;
     }
     if (ident[kClassAt] == kClass32) {
@@ -162,7 +170,8 @@ const ElfLayout* LayoutFor(std::span<const std::byte, kIdentSize> ident) {
 // The section header table; nothing when the header describes a table that is not wholly in the
 // file. Extended section numbering (more than 0xFF00 sections) is not something our build makes,
 // so a count of zero or an escaped string-table index reject the file like any other damage.
-std::optional<ElfSections> ReadSectionTable(ByteSource& source) {
+std::optional<ElfSections> ReadSectionTable(ByteSource& source)
+{
     std::array<std::byte, kLargestHeader> header{};
     if (!source.ReadAt(0, std::span(header).first<kIdentSize>())) {
         return std::nullopt;
@@ -182,7 +191,8 @@ std::optional<ElfSections> ReadSectionTable(ByteSource& source) {
     return ElfSections(source, *layout, tableOffset, count, namesIndex);
 }
 
-bool HasName(ByteSource& source, const SectionHeader& names, std::uint32_t nameIndex, std::string_view wanted) {
+bool HasName(ByteSource& source, const SectionHeader& names, std::uint32_t nameIndex, std::string_view wanted)
+{
     std::array<std::byte, sizeof version_record::kSectionName> stored{};
     const auto withTerminator = std::span(stored).first(wanted.size() + 1);
     if (!FitsWithin(nameIndex, withTerminator.size(), names.size) ||
@@ -193,7 +203,8 @@ bool HasName(ByteSource& source, const SectionHeader& names, std::uint32_t nameI
            withTerminator.back() == std::byte{0};
 }
 
-std::optional<FileVersion> DecodeRecord(ByteSource& source, const SectionHeader& section) {
+std::optional<FileVersion> DecodeRecord(ByteSource& source, const SectionHeader& section)
+{
     using version_record::Record;
     std::array<std::byte, sizeof(Record)> bytes{};
     if (section.type == kNoBitsType || section.size != bytes.size() || !source.ReadAt(section.offset, bytes)) {
@@ -209,13 +220,13 @@ std::optional<FileVersion> DecodeRecord(ByteSource& source, const SectionHeader&
     }
     const std::uint32_t mostSignificant = word(offsetof(Record, fileVersionMS));
     const std::uint32_t leastSignificant = word(offsetof(Record, fileVersionLS));
-    return FileVersion{static_cast<std::uint16_t>(mostSignificant >> 16),
-                       static_cast<std::uint16_t>(mostSignificant & 0xFFFFu),
-                       static_cast<std::uint16_t>(leastSignificant >> 16),
-                       static_cast<std::uint16_t>(leastSignificant & 0xFFFFu)};
+    return FileVersion{
+        static_cast<std::uint16_t>(mostSignificant >> 16), static_cast<std::uint16_t>(mostSignificant & 0xFFFFu),
+        static_cast<std::uint16_t>(leastSignificant >> 16), static_cast<std::uint16_t>(leastSignificant & 0xFFFFu)};
 }
 
-std::optional<FileVersion> FindVersionRecord(ByteSource& source) {
+std::optional<FileVersion> FindVersionRecord(ByteSource& source)
+{
     const auto sections = ReadSectionTable(source);
     if (!sections) {
         return std::nullopt;
@@ -239,7 +250,8 @@ std::optional<FileVersion> FindVersionRecord(ByteSource& source) {
 
 }  // namespace
 
-std::optional<FileVersion> ReadFileVersion(const std::filesystem::path& programFile) {
+std::optional<FileVersion> ReadFileVersion(const std::filesystem::path& programFile)
+{
     std::error_code error;
     if (!std::filesystem::is_regular_file(programFile, error)) {
         return std::nullopt;
@@ -253,7 +265,8 @@ std::optional<FileVersion> ReadFileVersion(const std::filesystem::path& programF
     return FindVersionRecord(source);
 }
 
-std::optional<FileVersion> ParseFileVersion(std::span<const std::byte> fileBytes) {
+std::optional<FileVersion> ParseFileVersion(std::span<const std::byte> fileBytes)
+{
     MemorySource source(fileBytes);
     return FindVersionRecord(source);
 }

@@ -30,7 +30,8 @@ struct Record {
 };
 static_assert(sizeof(Record) == 7 * sizeof(std::uint32_t), "the record has no padding");
 
-constexpr std::uint32_t HighLowWord(std::uint32_t high, std::uint32_t low) {
+constexpr std::uint32_t HighLowWord(std::uint32_t high, std::uint32_t low)
+{
     return high << 16 | (low & 0xFFFFu);
 }
 

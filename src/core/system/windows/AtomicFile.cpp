@@ -24,10 +24,12 @@ std::optional<std::filesystem::path> ResolveLinks(const std::filesystem::path& p
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
     std::wstring target(MAX_PATH, L'\0');
-    DWORD length = ::GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED);
+    DWORD length =
+        ::GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED);
     if (length >= target.size()) {
         target.resize(length);
-        length = ::GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED);
+        length =
+            ::GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED);
     }
     ::CloseHandle(file);
     if (length == 0 || length >= target.size())
@@ -95,7 +97,8 @@ bool HasEnded(DWORD processId)
 void RemoveAbandonedTemporaries(const std::filesystem::path& target)
 {
     const std::wstring prefix = TemporaryPrefix(target);
-    const std::filesystem::path folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const std::filesystem::path folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::wstring name = entry.path().filename().wstring();

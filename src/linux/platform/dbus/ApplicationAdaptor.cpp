@@ -4,7 +4,9 @@
 
 namespace lexenta {
 
-ApplicationAdaptor::ApplicationAdaptor(ApplicationService* service) : QDBusAbstractAdaptor(service), service_(service) {}
+ApplicationAdaptor::ApplicationAdaptor(ApplicationService* service) : QDBusAbstractAdaptor(service), service_(service)
+{
+}
 
 void ApplicationAdaptor::Activate(const QVariantMap& platform_data)
 {

@@ -99,7 +99,8 @@ private slots:
             return;
         // The timestamp is the compositor's clock (in seconds on some desktops), not the X
         // server's: no proof of a user action to an X window manager.
-        const QString token = qdbus_cast<QVariantMap>(arguments[3]).value(QStringLiteral("activation_token")).toString();
+        const QString token =
+            qdbus_cast<QVariantMap>(arguments[3]).value(QStringLiteral("activation_token")).toString();
         ++evidence_;
         askedInVain_ = false;
         SetKeyed(true);
@@ -165,10 +166,7 @@ private:
     // The desktop gives the key to whoever asks first under our session name, and would deliver it
     // to every copy of the program that asks under it: a name on the bus decides which copy that
     // is, as the first grab does on X11.
-    QString ClaimName() const
-    {
-        return appId_ + u'.' + shortcutId_;
-    }
+    QString ClaimName() const { return appId_ + u'.' + shortcutId_; }
 
     void Claim(quint64 generation)
     {
@@ -206,8 +204,9 @@ private:
     // changes nothing for them.
     void DeclareApplication(quint64 generation)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
-                                                           QLatin1String(kRegistryInterface), QStringLiteral("Register"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
+                                           QLatin1String(kRegistryInterface), QStringLiteral("Register"));
         call << appId_ << QVariantMap{};
         WhenAnswered(call, [this, generation](const QDBusMessage& reply) {
             if (generation != generation_)
@@ -239,8 +238,9 @@ private:
         const QString token = QStringLiteral("lexenta%1").arg(++requests_);
         options.insert(QStringLiteral("handle_token"), token);
         arguments << options;
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
-                                                           QLatin1String(kInterface), QLatin1String(method));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
+                                           QLatin1String(kInterface), QLatin1String(method));
         call.setArguments(arguments);
         auto* request = new PortalRequest(bus_, token, call, this);
         connect(request, &PortalRequest::Answered, this,
@@ -264,9 +264,10 @@ private:
         Ask("CreateSession", {}, options, generation, [this, generation](uint code, const QVariantMap& results) {
             const QVariant handle = results.value(QStringLiteral("session_handle"));
             // The object path arrives as a string from portals before 1.17.
-            const QString session = handle.canConvert<QDBusObjectPath>() && !handle.value<QDBusObjectPath>().path().isEmpty()
-                                        ? handle.value<QDBusObjectPath>().path()
-                                        : handle.toString();
+            const QString session =
+                handle.canConvert<QDBusObjectPath>() && !handle.value<QDBusObjectPath>().path().isEmpty()
+                    ? handle.value<QDBusObjectPath>().path()
+                    : handle.toString();
             if (code != PortalRequest::Success || session.isEmpty()) {
                 AttemptEnded();
                 return;
@@ -340,8 +341,8 @@ private:
     void UseSession(const QString& session)
     {
         session_ = session;
-        bus_.connect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface), QStringLiteral("Closed"),
-                     this, SLOT(OnSessionClosed()));
+        bus_.connect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
+                     QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
     }
 
     void DropSession()
@@ -428,7 +429,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus, const QString& appId, QObject* parent)
+std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus, const QString& appId,
+                                                       QObject* parent)
 {
     return std::make_unique<GlobalHotkeyPortal>(bus, appId, parent);
 }

@@ -18,10 +18,11 @@ void WhenAnswered(const QDBusConnection& bus, QDBusMessage call, QObject* contex
     // Asking must not start a kglobalaccel on a desktop that has none.
     call.setAutoStartService(false);
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection(bus).asyncCall(call), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [handler](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        handler(finished->reply());
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [handler](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         handler(finished->reply());
+                     });
 }
 
 // Each entry of allShortcutInfos is (action, its name, component, its name, context, its name,
@@ -57,9 +58,9 @@ std::optional<bool> HasActiveKey(const QDBusMessage& reply, const QString& short
 void AskKGlobalAccelWhetherBound(const QDBusConnection& bus, const QString& component, const QString& shortcutId,
                                  QObject* context, std::function<void(std::optional<bool> bound)> done)
 {
-    QDBusMessage getComponent = QDBusMessage::createMethodCall(QLatin1String(kService), QStringLiteral("/kglobalaccel"),
-                                                               QStringLiteral("org.kde.KGlobalAccel"),
-                                                               QStringLiteral("getComponent"));
+    QDBusMessage getComponent =
+        QDBusMessage::createMethodCall(QLatin1String(kService), QStringLiteral("/kglobalaccel"),
+                                       QStringLiteral("org.kde.KGlobalAccel"), QStringLiteral("getComponent"));
     getComponent << component;
     WhenAnswered(bus, getComponent, context, [bus, shortcutId, context, done](const QDBusMessage& reply) {
         const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
@@ -67,8 +68,9 @@ void AskKGlobalAccelWhetherBound(const QDBusConnection& bus, const QString& comp
             done(std::nullopt);
             return;
         }
-        const QDBusMessage infos = QDBusMessage::createMethodCall(
-            QLatin1String(kService), path, QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("allShortcutInfos"));
+        const QDBusMessage infos = QDBusMessage::createMethodCall(QLatin1String(kService), path,
+                                                                  QStringLiteral("org.kde.kglobalaccel.Component"),
+                                                                  QStringLiteral("allShortcutInfos"));
         WhenAnswered(bus, infos, context,
                      [shortcutId, done](const QDBusMessage& answer) { done(HasActiveKey(answer, shortcutId)); });
     });

@@ -44,9 +44,9 @@ private slots:
     void Ask()
     {
         const quint64 question = ++questions_;
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kWatcherService), QLatin1String(kWatcherPath),
-                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                           QStringLiteral("Get"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QLatin1String(kWatcherService), QLatin1String(kWatcherPath),
+                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         call << QLatin1String(kWatcherInterface) << QStringLiteral("IsStatusNotifierHostRegistered");
         // Asking must not start a watcher that is not running.
         call.setAutoStartService(false);

@@ -8,8 +8,7 @@
 
 namespace lexenta {
 
-WebEngineBrowserView::WebEngineBrowserView(QWidget* parent)
-    : WebBrowserView(parent), view_(new QWebEngineView(this))
+WebEngineBrowserView::WebEngineBrowserView(QWidget* parent) : WebBrowserView(parent), view_(new QWebEngineView(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

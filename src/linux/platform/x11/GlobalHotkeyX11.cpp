@@ -26,7 +26,8 @@ constexpr uint16_t kCoreModifierBits = 0xff;
 
 class GlobalHotkeyX11 final : public GlobalHotkey, private QAbstractNativeEventFilter {
 public:
-    explicit GlobalHotkeyX11(QObject* parent) : GlobalHotkey(parent), connection_(xcb::Connection()) {
+    explicit GlobalHotkeyX11(QObject* parent) : GlobalHotkey(parent), connection_(xcb::Connection())
+    {
         if (!connection_)
             return;
         root_ = xcb::RootWindow(connection_);
@@ -34,18 +35,21 @@ public:
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
-    ~GlobalHotkeyX11() override {
+    ~GlobalHotkeyX11() override
+    {
         // Nobody is told of a loss that comes with the end of the hotkey itself.
         Ungrab();
         if (connection_)
             QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 
-    quint32 AddAtom(const QString& name) override {
+    quint32 AddAtom(const QString& name) override
+    {
         return connection_ ? xcb::InternAtom(connection_, name.toUtf8().constData()) : 0;
     }
 
-    bool Register(quint32 id, Qt::KeyboardModifiers modifiers, Qt::Key key) override {
+    bool Register(quint32 id, Qt::KeyboardModifiers modifiers, Qt::Key key) override
+    {
         Unregister();
         if (!connection_)
             return false;
@@ -60,7 +64,8 @@ public:
         return true;
     }
 
-    void Unregister() override {
+    void Unregister() override
+    {
         if (!registered_)
             return;
         Ungrab();
@@ -73,20 +78,21 @@ public:
 private:
     // Qt selects these for its own keymap already; selecting them again only for the kinds we
     // affect leaves Qt's other selections alone and does not depend on Qt's choice.
-    void WatchXkbKeymapChanges() {
+    void WatchXkbKeymapChanges()
+    {
         const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection_, &xcb_xkb_id);
         if (!xkb || !xkb->present)
             return;
         xkbFirstEvent_ = xkb->first_event;
         constexpr uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
         constexpr uint16_t mapParts = XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP;
-        xcb_xkb_select_events(connection_, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, mapParts,
-                              mapParts, nullptr);
+        xcb_xkb_select_events(connection_, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, mapParts, mapParts, nullptr);
         xcb_flush(connection_);
     }
 
     // Grabs the key under every combination of the lock modifiers; all or nothing.
-    bool Grab(xcb_keycode_t keycode, uint16_t lockModifiers) {
+    bool Grab(xcb_keycode_t keycode, uint16_t lockModifiers)
+    {
         std::vector<uint16_t> combinations;
         for (uint16_t locks = lockModifiers;; locks = (locks - 1) & lockModifiers) {
             if ((locks & modifiers_) == 0)
@@ -96,8 +102,8 @@ private:
         }
         std::vector<xcb_void_cookie_t> cookies;
         for (const uint16_t combination : combinations) {
-            cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, combination, keycode,
-                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, combination, keycode, XCB_GRAB_MODE_ASYNC,
+                                                   XCB_GRAB_MODE_ASYNC));
         }
         xcb_flush(connection_);
         bool allTaken = true;
@@ -118,7 +124,8 @@ private:
         return allTaken;
     }
 
-    void Ungrab() {
+    void Ungrab()
+    {
         if (grabbedModifiers_.empty())
             return;
         for (const uint16_t combination : grabbedModifiers_)
@@ -128,7 +135,8 @@ private:
     }
 
     // A new layout may move the key to another keycode and the lock keys to other modifiers.
-    void FollowKeymapChange() {
+    void FollowKeymapChange()
+    {
         if (!registered_)
             return;
         const xcb_keycode_t keycode = xcb::KeycodeFor(connection_, key_);
@@ -142,14 +150,16 @@ private:
         ReportAvailability();
     }
 
-    void ReportAvailability() {
+    void ReportAvailability()
+    {
         if (Available() == reportedAvailable_)
             return;
         reportedAvailable_ = Available();
         emit AvailabilityChanged(reportedAvailable_);
     }
 
-    bool IsKeymapChange(const xcb_generic_event_t* event) const {
+    bool IsKeymapChange(const xcb_generic_event_t* event) const
+    {
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_MAPPING_NOTIFY) {
             const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
@@ -161,7 +171,8 @@ private:
         return xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkb->xkbType == XCB_XKB_MAP_NOTIFY;
     }
 
-    bool IsOurKeyPress(const xcb_generic_event_t* event) const {
+    bool IsOurKeyPress(const xcb_generic_event_t* event) const
+    {
         if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
             return false;
         const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
@@ -169,7 +180,8 @@ private:
         return press->event == root_ && press->detail == keycode_ && held == modifiers_;
     }
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -200,7 +212,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyX11(QObject* parent) {
+std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyX11(QObject* parent)
+{
     return std::make_unique<GlobalHotkeyX11>(parent);
 }
 

@@ -18,18 +18,19 @@ constexpr uint32_t kSourceApplication = 1;
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-bool IsMapped(xcb_connection_t* connection, xcb_window_t window) {
+bool IsMapped(xcb_connection_t* connection, xcb_window_t window)
+{
     const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
-                                        nullptr),
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
         &std::free);
     return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
-std::vector<xcb_atom_t> NetWmState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState) {
+std::vector<xcb_atom_t> NetWmState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState)
+{
     const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024), nullptr),
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024),
+                               nullptr),
         &std::free);
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
         return {};
@@ -42,7 +43,8 @@ public:
     // The window manager reads _NET_WM_STATE when it takes a window on and removes it when the window
     // is withdrawn, so an unmapped window gets the property itself (Qt keeps atoms it does not manage
     // when it maps the window) and a mapped one gets it through the window manager.
-    void HideButton(QWidget* window) override {
+    void HideButton(QWidget* window) override
+    {
         xcb_connection_t* connection = xcb::Connection();
         if (!connection || !window)
             return;
@@ -73,7 +75,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<TaskBar> CreateTaskBarX11() {
+std::unique_ptr<TaskBar> CreateTaskBarX11()
+{
     return std::make_unique<TaskBarX11>();
 }
 

@@ -17,7 +17,8 @@ namespace {
 // MANAGER message to the root window, and loses it when its owner window is destroyed.
 class TrayHostX11 final : public TrayHost, private QAbstractNativeEventFilter {
 public:
-    explicit TrayHostX11(QObject* parent) : TrayHost(parent), connection_(xcb::Connection()) {
+    explicit TrayHostX11(QObject* parent) : TrayHost(parent), connection_(xcb::Connection())
+    {
         if (!connection_)
             return;
         root_ = xcb::RootWindow(connection_);
@@ -30,7 +31,8 @@ public:
         Follow(CurrentOwner());
     }
 
-    ~TrayHostX11() override {
+    ~TrayHostX11() override
+    {
         if (connection_)
             QCoreApplication::instance()->removeNativeEventFilter(this);
     }
@@ -38,7 +40,8 @@ public:
     bool Available() const override { return owner_ != XCB_WINDOW_NONE; }
 
 private:
-    xcb_window_t CurrentOwner() const {
+    xcb_window_t CurrentOwner() const
+    {
         const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
             xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_), nullptr),
             &std::free);
@@ -47,7 +50,8 @@ private:
 
     // Watches the owner's window for its destruction; an owner already gone has given the
     // selection up, and whoever takes it next announces itself.
-    void Follow(xcb_window_t owner) {
+    void Follow(xcb_window_t owner)
+    {
         if (owner != XCB_WINDOW_NONE && !xcb::SelectEvents(connection_, owner, XCB_EVENT_MASK_STRUCTURE_NOTIFY))
             owner = XCB_WINDOW_NONE;
         const bool wasAvailable = Available();
@@ -56,7 +60,8 @@ private:
             emit AvailabilityChanged(Available());
     }
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -89,7 +94,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TrayHost> CreateTrayHostX11(QObject* parent) {
+std::unique_ptr<TrayHost> CreateTrayHostX11(QObject* parent)
+{
     return std::make_unique<TrayHostX11>(parent);
 }
 

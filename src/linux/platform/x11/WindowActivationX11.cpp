@@ -14,11 +14,12 @@ constexpr uint32_t kSourceApplication = 1;
 
 // Qt keeps the user time on a helper window named by _NET_WM_USER_TIME_WINDOW; the window
 // manager then reads it only there.
-xcb_window_t UserTimeWindow(xcb_connection_t* connection, xcb_window_t window) {
+xcb_window_t UserTimeWindow(xcb_connection_t* connection, xcb_window_t window)
+{
     const xcb_atom_t property = xcb::InternAtom(connection, "_NET_WM_USER_TIME_WINDOW");
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
         &std::free);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return window;
@@ -27,7 +28,8 @@ xcb_window_t UserTimeWindow(xcb_connection_t* connection, xcb_window_t window) {
 
 class WindowActivationX11 final : public WindowActivation {
 public:
-    void BringToFront(QWidget* window, quint32 userTime, const QString&) override {
+    void BringToFront(QWidget* window, quint32 userTime, const QString&) override
+    {
         if (!window)
             return;
         ShowRaised(window);
@@ -41,8 +43,8 @@ public:
         const auto id = static_cast<xcb_window_t>(window->winId());
         const xcb_atom_t userTimeAtom = xcb::InternAtom(connection, "_NET_WM_USER_TIME");
         for (const xcb_window_t target : {id, UserTimeWindow(connection, id)}) {
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, target, userTimeAtom, XCB_ATOM_CARDINAL, 32,
-                                1, &userTime);
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, target, userTimeAtom, XCB_ATOM_CARDINAL, 32, 1,
+                                &userTime);
         }
         xcb::SendToWindowManager(connection, id, xcb::InternAtom(connection, "_NET_ACTIVE_WINDOW"),
                                  {kSourceApplication, userTime, XCB_WINDOW_NONE, 0, 0});
@@ -51,7 +53,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<WindowActivation> CreateWindowActivationX11() {
+std::unique_ptr<WindowActivation> CreateWindowActivationX11()
+{
     return std::make_unique<WindowActivationX11>();
 }
 

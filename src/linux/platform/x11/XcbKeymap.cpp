@@ -18,7 +18,8 @@ struct KeySyms {
     xcb_keysym_t upper = XCB_NO_SYMBOL;
 };
 
-KeySyms KeySymsFor(Qt::Key key) {
+KeySyms KeySymsFor(Qt::Key key)
+{
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         const auto offset = static_cast<xcb_keysym_t>(key - Qt::Key_A);
         return {XK_a + offset, XK_A + offset};
@@ -35,7 +36,8 @@ KeySyms KeySymsFor(Qt::Key key) {
 }
 
 // Evdev keycodes of the letter and digit keys, by their place on a US keyboard.
-xcb_keycode_t UsPositionKeycode(Qt::Key key) {
+xcb_keycode_t UsPositionKeycode(Qt::Key key)
+{
     constexpr std::string_view letterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     constexpr xcb_keycode_t rowStarts[] = {24, 38, 52};
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
@@ -56,19 +58,22 @@ struct KeyboardMapping {
     ReplyPtr<xcb_get_keyboard_mapping_reply_t> reply{nullptr, &std::free};
     xcb_keycode_t firstKeycode = 0;
 
-    std::span<const xcb_keysym_t> KeySymsOf(xcb_keycode_t keycode) const {
+    std::span<const xcb_keysym_t> KeySymsOf(xcb_keycode_t keycode) const
+    {
         const auto perKeycode = reply->keysyms_per_keycode;
         const auto* all = xcb_get_keyboard_mapping_keysyms(reply.get());
         return {all + static_cast<std::size_t>(keycode - firstKeycode) * perKeycode, perKeycode};
     }
-    int KeycodeCount() const {
-        return reply->keysyms_per_keycode ? xcb_get_keyboard_mapping_keysyms_length(reply.get()) /
-                                                reply->keysyms_per_keycode
-                                          : 0;
+    int KeycodeCount() const
+    {
+        return reply->keysyms_per_keycode
+                   ? xcb_get_keyboard_mapping_keysyms_length(reply.get()) / reply->keysyms_per_keycode
+                   : 0;
     }
 };
 
-KeyboardMapping ReadKeyboardMapping(xcb_connection_t* connection) {
+KeyboardMapping ReadKeyboardMapping(xcb_connection_t* connection)
+{
     const xcb_setup_t* setup = xcb_get_setup(connection);
     KeyboardMapping mapping;
     mapping.firstKeycode = setup->min_keycode;
@@ -78,7 +83,8 @@ KeyboardMapping ReadKeyboardMapping(xcb_connection_t* connection) {
     return mapping;
 }
 
-bool Produces(std::span<const xcb_keysym_t> keysyms, KeySyms wanted) {
+bool Produces(std::span<const xcb_keysym_t> keysyms, KeySyms wanted)
+{
     for (const auto keysym : keysyms) {
         if (keysym == wanted.lower || keysym == wanted.upper)
             return true;
@@ -87,11 +93,10 @@ bool Produces(std::span<const xcb_keysym_t> keysyms, KeySyms wanted) {
 }
 
 // The modifier bit whose keys include one producing `keysym`; 0 when no modifier carries it.
-uint16_t ModifierCarrying(xcb_connection_t* connection, const KeyboardMapping& mapping,
-                          xcb_keysym_t keysym) {
+uint16_t ModifierCarrying(xcb_connection_t* connection, const KeyboardMapping& mapping, xcb_keysym_t keysym)
+{
     const ReplyPtr<xcb_get_modifier_mapping_reply_t> modifiers(
-        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr),
-        &std::free);
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr), &std::free);
     if (!modifiers)
         return 0;
     const auto perModifier = modifiers->keycodes_per_modifier;
@@ -111,7 +116,8 @@ uint16_t ModifierCarrying(xcb_connection_t* connection, const KeyboardMapping& m
 
 }  // namespace
 
-uint16_t LockModifiers(xcb_connection_t* connection) {
+uint16_t LockModifiers(xcb_connection_t* connection)
+{
     const KeyboardMapping mapping = ReadKeyboardMapping(connection);
     uint16_t locks = XCB_MOD_MASK_LOCK;
     if (mapping.reply) {
@@ -121,7 +127,8 @@ uint16_t LockModifiers(xcb_connection_t* connection) {
     return locks;
 }
 
-uint16_t CoreModifiers(Qt::KeyboardModifiers modifiers) {
+uint16_t CoreModifiers(Qt::KeyboardModifiers modifiers)
+{
     uint16_t core = 0;
     if (modifiers & Qt::ShiftModifier)
         core |= XCB_MOD_MASK_SHIFT;
@@ -134,7 +141,8 @@ uint16_t CoreModifiers(Qt::KeyboardModifiers modifiers) {
     return core;
 }
 
-xcb_keycode_t KeycodeFor(xcb_connection_t* connection, Qt::Key key) {
+xcb_keycode_t KeycodeFor(xcb_connection_t* connection, Qt::Key key)
+{
     const KeySyms wanted = KeySymsFor(key);
     if (wanted.lower == XCB_NO_SYMBOL)
         return 0;

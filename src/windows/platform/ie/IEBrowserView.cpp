@@ -63,8 +63,8 @@ VARIANT Absent()
 IEBrowserView::IEBrowserView(HWND parent, OpenInDefaultBrowser openInDefaultBrowser)
 {
     RegisterHostClass();
-    host_ = ::CreateWindowExW(0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0,
-                              0, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    host_ = ::CreateWindowExW(0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                              parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!host_)
         throw std::runtime_error("The web browser's window could not be made: " + SystemMessage(::GetLastError()));
     site_ = new BrowserSite(host_);

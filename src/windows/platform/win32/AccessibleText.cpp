@@ -27,7 +27,8 @@ bool AnnotateForAssistiveTechnology(HWND control, std::wstring_view name, std::w
         return false;
     const std::wstring nameText(name);
     const std::wstring descriptionText(description);
-    return SUCCEEDED(services->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, nameText.c_str())) &&
+    return SUCCEEDED(
+               services->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, nameText.c_str())) &&
            SUCCEEDED(services->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
                                               descriptionText.c_str()));
 }

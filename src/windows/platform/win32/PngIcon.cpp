@@ -24,7 +24,8 @@ std::vector<BYTE> DecodePixels(std::span<const std::byte> png, int left, int top
     stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(png.data()), static_cast<UINT>(png.size())));
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
-    if (!stream || FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
+    if (!stream ||
+        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
         FAILED(decoder->GetFrame(0, &frame)))
         return {};
     UINT frameWidth = 0;
@@ -74,7 +75,8 @@ HICON IconFromPixels(const std::vector<BYTE>& pixels, int width, int height)
     header.bV5AlphaMask = 0xFF000000;
     void* bits = nullptr;
     HDC screen = ::GetDC(nullptr);
-    HBITMAP color = ::CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP color =
+        ::CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
     ::ReleaseDC(nullptr, screen);
     if (!color)
         return nullptr;
@@ -109,9 +111,9 @@ HICON IconFromPng(std::span<const std::byte> png, const RECT& part, SIZE size)
         return nullptr;
     const int width = static_cast<int>(size.cx);
     const int height = static_cast<int>(size.cy);
-    const std::vector<BYTE> pixels = DecodePixels(png, static_cast<int>(part.left), static_cast<int>(part.top),
-                                                  static_cast<int>(part.right - part.left),
-                                                  static_cast<int>(part.bottom - part.top), width, height);
+    const std::vector<BYTE> pixels =
+        DecodePixels(png, static_cast<int>(part.left), static_cast<int>(part.top),
+                     static_cast<int>(part.right - part.left), static_cast<int>(part.bottom - part.top), width, height);
     return pixels.empty() ? nullptr : IconFromPixels(pixels, width, height);
 }
 

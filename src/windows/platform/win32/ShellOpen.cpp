@@ -11,7 +11,8 @@ namespace lexenta::win32 {
 bool OpenInDefaultBrowser(std::wstring_view url)
 {
     const std::wstring address(url);
-    const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOW));
+    const auto result =
+        reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOW));
     return result > 32;
 }
 

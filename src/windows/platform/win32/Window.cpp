@@ -32,13 +32,13 @@ void Window::Create(const wchar_t* className, DWORD exStyle, DWORD style, const 
         windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
         windowClass.lpszClassName = className;
         if (!::RegisterClassExW(&windowClass))
-            throw std::runtime_error("The window class " + Utf8(className) + " could not be registered: " +
-                                     SystemMessage(::GetLastError()));
+            throw std::runtime_error("The window class " + Utf8(className) +
+                                     " could not be registered: " + SystemMessage(::GetLastError()));
     }
     if (!::CreateWindowExW(exStyle, className, caption, style, bounds.left, bounds.top, bounds.right - bounds.left,
                            bounds.bottom - bounds.top, owner, nullptr, instance, this))
-        throw std::runtime_error("The window " + Utf8(className) + " could not be made: " +
-                                 SystemMessage(::GetLastError()));
+        throw std::runtime_error("The window " + Utf8(className) +
+                                 " could not be made: " + SystemMessage(::GetLastError()));
 }
 
 LRESULT Window::DefaultProcedure(UINT message, WPARAM wParam, LPARAM lParam)

@@ -14,7 +14,8 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas)
     auto& list = *reinterpret_cast<std::vector<ScreenRect>*>(areas);
     const RECT& work = info.rcWork;
     const ScreenRect area{static_cast<std::int32_t>(work.left), static_cast<std::int32_t>(work.top),
-                          static_cast<std::int32_t>(work.right - work.left), static_cast<std::int32_t>(work.bottom - work.top)};
+                          static_cast<std::int32_t>(work.right - work.left),
+                          static_cast<std::int32_t>(work.bottom - work.top)};
     if (info.dwFlags & MONITORINFOF_PRIMARY)
         list.insert(list.begin(), area);
     else
