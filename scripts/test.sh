@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that the C++ files are laid out as .clang-format says, builds
 # everything with warnings as errors, and runs the whole test suite: unit, widget, X11 and end-to-end
-# tests, the Debian package and its install on a clean Debian root, the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers
-# for a bounded time, and the Windows program cross-compiled with its tests, run under wine64.
+# tests, the Debian package and its install on a clean Debian root, the unit and widget tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers for a bounded time, and the
+# Windows program cross-compiled with its tests, run under wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build run test package windows
