@@ -4,6 +4,7 @@
 #include "linux/platform/webengine/GuardedWebPage.h"
 
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -35,10 +36,12 @@ WebEngineBrowserView::WebEngineBrowserView(QWidget* parent) : WebBrowserView(par
 void WebEngineBrowserView::PageVisibilityChanged(bool visible)
 {
     if (visible && discarded_) {
-        // The engine has already begun to load the page's last address again, as a page let go
-        // of does when it shows; one that may not be loaded again starts over where it was sent.
+        // As it shows, the engine has begun to load again the last address the page had shown,
+        // where there was one. Where that is not the address to restore (a page let go of while
+        // it loaded, or one that showed what may not be loaded again), the page starts over.
         discarded_ = false;
-        if (view_->url() != QUrl(restore_))
+        const QWebEngineHistoryItem shown = view_->history()->currentItem();
+        if (!shown.isValid() || shown.url() != QUrl(restore_))
             Navigate(restore_);
         return;
     }
