@@ -73,8 +73,8 @@ QDBusConnection PrivateBus::Connect()
 
 bool PrivateBus::StartFake(const QString& script, const QString& service, const QStringList& arguments)
 {
-    return StartProgram(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(LEXENTA_FAKES_DIR "/") + script} + arguments,
-                        service);
+    return StartProgram(QStringLiteral("/usr/bin/python3"),
+                        QStringList{QStringLiteral(LEXENTA_FAKES_DIR "/") + script} + arguments, service);
 }
 
 bool PrivateBus::StartProgram(const QString& program, const QStringList& arguments, const QString& service,
