@@ -108,6 +108,17 @@ TEST_F(MemoryMonitorTest, WithoutAPortalThePortalsMonitorSaysSo)
     EXPECT_TRUE(WaitFor([&] { return unavailable.count() == 1; }));
 }
 
+TEST_F(MemoryMonitorTest, WithoutASessionBusThePortalsMonitorSaysSo)
+{
+    // As where the session has no bus at all: the connection never opens.
+    const QDBusConnection nowhere =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
+    ASSERT_FALSE(nowhere.isConnected());
+    const std::unique_ptr<MemoryMonitor> monitor = CreateMemoryMonitorPortal(nowhere);
+    QSignalSpy unavailable(monitor.get(), &MemoryMonitor::Unavailable);
+    EXPECT_TRUE(WaitFor([&] { return unavailable.count() == 1; }));
+}
+
 TEST_F(MemoryMonitorTest, GLibsMonitorHearsTheSystemsMonitorWithoutAPortal)
 {
     const std::unique_ptr<MemoryMonitor> monitor = CreateMemoryMonitorGio();
