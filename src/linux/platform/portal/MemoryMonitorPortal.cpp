@@ -17,6 +17,12 @@ class MemoryMonitorPortal final : public MemoryMonitor {
 public:
     explicit MemoryMonitorPortal(const QDBusConnection& bus)
     {
+        // Without a session bus a call is never answered at all; whoever chose this monitor hears
+        // so once the event loop runs, as it would hear a portal's refusal.
+        if (!bus.isConnected()) {
+            QMetaObject::invokeMethod(this, &MemoryMonitor::Unavailable, Qt::QueuedConnection);
+            return;
+        }
         // Listening first, so that no warning sent while the portal answers is missed. The match
         // follows the portal's name, so a portal that restarts is heard again.
         QDBusConnection(bus).connect(kPortal, kPortalPath, kMemoryMonitor, QStringLiteral("LowMemoryWarning"), this,
