@@ -64,6 +64,19 @@ void Settle()
     QTest::qWait(300);
 }
 
+// GLib subscribes to the system's monitor some time after it is made, in the portal and in the
+// test alike, and nothing tells when: warnings go out until one is heard, and are then forgotten.
+void WarnUntilHeard(QSignalSpy& warnings)
+{
+    for (int attempt = 0; attempt < 100 && warnings.isEmpty(); ++attempt) {
+        Warn(50);
+        QTest::qWait(100);
+    }
+    ASSERT_FALSE(warnings.isEmpty()) << "no warning was heard";
+    Settle();
+    warnings.clear();
+}
+
 class MemoryMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,7 +105,7 @@ TEST_F(MemoryMonitorTest, ThePortalPassesOnEachWarningWithItsLevel)
     const std::unique_ptr<MemoryMonitor> monitor = CreateMemoryMonitorPortal(session.Connect());
     QSignalSpy warnings(monitor.get(), &MemoryMonitor::LowMemoryWarning);
     QSignalSpy unavailable(monitor.get(), &MemoryMonitor::Unavailable);
-    Settle();
+    WarnUntilHeard(warnings);
     Warn(50);
     Warn(255);
     ASSERT_TRUE(WaitFor([&] { return warnings.count() >= 2; }));
@@ -123,7 +136,7 @@ TEST_F(MemoryMonitorTest, GLibsMonitorHearsTheSystemsMonitorWithoutAPortal)
 {
     const std::unique_ptr<MemoryMonitor> monitor = CreateMemoryMonitorGio();
     QSignalSpy warnings(monitor.get(), &MemoryMonitor::LowMemoryWarning);
-    Settle();
+    WarnUntilHeard(warnings);
     Warn(100);
     ASSERT_TRUE(WaitFor([&] { return warnings.count() >= 1; }));
     Settle();
@@ -151,7 +164,7 @@ TEST_F(MemoryMonitorTest, OneWarningForEachTheDesktopGivesWithOrWithoutAPortal)
             });
         QSignalSpy warnings(monitor.get(), &MemoryMonitor::LowMemoryWarning);
         QSignalSpy unavailable(monitor.get(), &MemoryMonitor::Unavailable);
-        Settle();
+        WarnUntilHeard(warnings);
         Warn(50);
         ASSERT_TRUE(WaitFor([&] { return warnings.count() >= 1; }));
         Settle();
