@@ -89,21 +89,17 @@ class MemoryPressureTest(E2ETestCase):
         lookup = self.server.wait_for_url(NAVER[0], LOOKUP_PATH, q="apple")
         self.wait_for_lookup_colour(app, main)
 
-        # Shown, a warning changes nothing: the page is in use.
-        mark = self.server.mark()
-        renderers = app.web_renderers()
-        self.warn(255)
-        time.sleep(2)
-        self.assertEqual(app.web_renderers(), renderers, "the renderer of a page in view stays")
-        self.assertEqual([r.url for r in self.server.requests()[mark:] if not r.path.endswith("/favicon.ico")], [],
-                         "nothing loads again while shown")
-
         close_with_window_manager(app, main)
         time.sleep(5)
         before = tree_pss_kib(app.pid)
-        self.warn(50)
-        wait_until(lambda: not app.web_renderers(), 20, "the pages' renderer to end",
-                   on_timeout=app.on_timeout)
+        # The portal's own subscription to the system's monitor is made some time after the
+        # program started it, and nothing tells when: the pressure goes on until it is heard.
+        def renderer_ended():
+            if not app.web_renderers():
+                return True
+            self.warn(50)
+            return False
+        wait_until(renderer_ended, 20, "the pages' renderer to end", on_timeout=app.on_timeout, interval=1)
         time.sleep(2)
         after = tree_pss_kib(app.pid)
         print(f"PSS of the process tree: {before} KiB hidden, {after} KiB after the warning", file=sys.stderr)
@@ -117,6 +113,15 @@ class MemoryPressureTest(E2ETestCase):
         self.wait_for_lookup_colour(app, main)
         pages = [r.url for r in self.server.requests()[mark:] if not r.path.endswith("/favicon.ico")]
         self.assertEqual(pages, [lookup.url], "the lookup comes back, once, and not the start page")
+
+        # Shown, a warning, now known to be heard, changes nothing: the page is in use.
+        mark = self.server.mark()
+        renderers = app.web_renderers()
+        self.warn(255)
+        time.sleep(2)
+        self.assertEqual(app.web_renderers(), renderers, "the renderer of a page in view stays")
+        self.assertEqual([r.url for r in self.server.requests()[mark:] if not r.path.endswith("/favicon.ico")], [],
+                         "nothing loads again while shown")
 
 
 if __name__ == "__main__":
