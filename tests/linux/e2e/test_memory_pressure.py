@@ -1,5 +1,5 @@
 """The desktop says memory is short while Lexenta waits in the tray: the hidden pages go, the
-process tree's memory falls, and the hotkey brings the window back with the word last looked up.
+process tree's own memory falls, and the hotkey brings the window back with the word last looked up.
 
 The desktop here is the machine's own xdg-desktop-portal on a session bus of the test's, fed, as
 on a desktop, by the system's memory monitor on the system bus; only that monitor, which watches
@@ -13,6 +13,7 @@ import time
 
 import lexenta_e2e
 from fault_injection import tree_pss_kib
+from load_checks import describe_memory, own_memory_kib
 from harness.processes import spawn, stop_tree
 from harness.session_bus import SessionBus
 from lexenta_e2e import OTHER_HOST_COLOUR, SEARCH_FIELD, E2ETestCase, Reply, default_page, wait_until
@@ -27,7 +28,9 @@ NAVER = ("endic.naver.com", "/popManager.nhn")
 LOOKUP_PATH = "/search"
 LOOKUP_PAGE = ('<!DOCTYPE html><html><body style="margin: 0; height: 100%%; background: rgb(%d, %d, %d)">'
                "apple</body></html>" % OTHER_HOST_COLOUR).encode()
-# Both pages share one renderer, whose going takes with it about a third of the tree's memory.
+# Both pages share one renderer, whose going takes with it about 30 % of the tree's own memory (its
+# anonymous and shared-memory pages; the pages of the libraries it maps are shared with every web
+# engine program on the machine, so that their share moves whenever one of those starts or ends).
 SMALLEST_FALL = 0.2
 
 
@@ -91,7 +94,7 @@ class MemoryPressureTest(E2ETestCase):
 
         close_with_window_manager(app, main)
         time.sleep(5)
-        before = tree_pss_kib(app.pid)
+        before, pss_before = own_memory_kib(app), tree_pss_kib(app.pid)
         # The portal's own subscription to the system's monitor is made some time after the
         # program started it, and nothing tells when: the pressure goes on until it is heard.
         def renderer_ended():
@@ -101,9 +104,10 @@ class MemoryPressureTest(E2ETestCase):
             return False
         wait_until(renderer_ended, 20, "the pages' renderer to end", on_timeout=app.on_timeout, interval=1)
         time.sleep(2)
-        after = tree_pss_kib(app.pid)
-        print(f"PSS of the process tree: {before} KiB hidden, {after} KiB after the warning", file=sys.stderr)
-        self.assertLessEqual(after, (1 - SMALLEST_FALL) * before, f"{before} KiB before, {after} KiB after")
+        after, pss_after = own_memory_kib(app), tree_pss_kib(app.pid)
+        print(f"{describe_memory(before, after)}; all PSS {pss_before} KiB before, {pss_after} KiB after",
+              file=sys.stderr)
+        self.assertLessEqual(after, (1 - SMALLEST_FALL) * before, describe_memory(before, after))
 
         mark = self.server.mark()
         app.key("ctrl+shift+d")
