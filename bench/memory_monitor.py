@@ -33,6 +33,13 @@ class MemoryMonitor:
         self._processes = []
 
     def __enter__(self):
+        try:
+            return self._start()
+        except BaseException:
+            self.__exit__()
+            raise
+
+    def _start(self):
         self._folder = tempfile.TemporaryDirectory(prefix="lexenta-bench-bus-")
         socket = pathlib.Path(self._folder.name) / "system-bus"
         config = pathlib.Path(self._folder.name) / "bus.conf"
@@ -51,7 +58,9 @@ class MemoryMonitor:
         for process in reversed(self._processes):
             process.terminate()
             process.wait(10)
-        self._folder.cleanup()
+        self._processes.clear()
+        if self._folder:
+            self._folder.cleanup()
 
     def warn(self, level):
         """The system's monitor reports memory pressure at level (50 low, 100 medium, 255 critical)."""
