@@ -43,6 +43,20 @@ void MeasureStart(XScreen& screen, const Options& options, pid_t program, double
     std::rename(partial.c_str(), options.resultFile.c_str());
 }
 
+// Presses Ctrl+Shift+D while the window is hidden and prints the times to mapped and to the colour.
+void PressAndTime(XScreen& screen, const Options& options, Point probe)
+{
+    const double pressedMs = NowMs();
+    screen.PressChord({kControlL, kShiftL, kLetterD});
+    if (!screen.WaitForMap(options.window, true, options.timeoutMs))
+        throw std::runtime_error("the hotkey did not show the window");
+    const double mappedMs = NowMs() - pressedMs;
+    if (!screen.WaitForColour(options.window, probe, options.colour, options.timeoutMs))
+        throw std::runtime_error("the page did not come back");
+    std::printf("map_ms=%.3f paint_ms=%.3f\n", mappedMs, NowMs() - pressedMs);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int Start(const Options& options)
@@ -94,16 +108,18 @@ int Hotkey(const Options& options)
         if (!screen.WaitForMap(options.window, false, options.timeoutMs))
             throw std::runtime_error("the window did not close");
         SleepMs(options.settleMs);
-        const double pressedMs = NowMs();
-        screen.PressChord({kControlL, kShiftL, kLetterD});
-        if (!screen.WaitForMap(options.window, true, options.timeoutMs))
-            throw std::runtime_error("the hotkey did not show the window");
-        const double mappedMs = NowMs() - pressedMs;
-        if (!screen.WaitForColour(options.window, probe, options.colour, options.timeoutMs))
-            throw std::runtime_error("the page did not come back");
-        std::printf("map_ms=%.3f paint_ms=%.3f\n", mappedMs, NowMs() - pressedMs);
-        std::fflush(stdout);
+        PressAndTime(screen, options, probe);
     }
+    return 0;
+}
+
+int Show(const Options& options)
+{
+    XScreen screen;
+    screen.Watch(options.window);
+    if (!screen.WaitForMap(options.window, false, options.timeoutMs))
+        throw std::runtime_error("the window is not hidden");
+    PressAndTime(screen, options, ProbeIn(screen, options.window, options.probe));
     return 0;
 }
 

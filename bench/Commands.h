@@ -24,6 +24,8 @@ struct Options {
 int Start(const Options& options);
 // hotkey: closes the window, presses Ctrl+Shift+D, times to mapped and to the colour; repeats.
 int Hotkey(const Options& options);
+// show: presses Ctrl+Shift+D while the window is hidden, and times to mapped and to the colour.
+int Show(const Options& options);
 // click: clicks in the window and times to the colour.
 int Click(const Options& options);
 // close: asks the window to close, as its close button does, and waits until it is unmapped.

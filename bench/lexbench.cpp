@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: lexbench start --result FILE --colour RRGGBB [--probe X,Y] [--timeout MS] -- COMMAND...\n"
     "       lexbench hotkey --window ID --colour RRGGBB [--probe X,Y] [--repeat N] [--settle MS]\n"
+    "       lexbench show --window ID --colour RRGGBB [--probe X,Y]\n"
     "       lexbench click --window ID --at X,Y --colour RRGGBB [--probe X,Y]\n"
     "       lexbench close --window ID\n";
 
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
             return lexbench::Start(options);
         if (command == "hotkey")
             return lexbench::Hotkey(options);
+        if (command == "show")
+            return lexbench::Show(options);
         if (command == "click")
             return lexbench::Click(options);
         if (command == "close")

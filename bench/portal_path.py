@@ -39,8 +39,8 @@ def build(build_dir):
     return {
         "lexenta": build_dir / "lexenta",
         "lexbench-portal": build_dir / "bench" / "portal" / "lexbench-portal",
-        "input": build_dir / "tests" / "e2e" / "wayland" / "lexenta_e2e_wayland_input",
-        "typing": build_dir / "tests" / "e2e" / "wayland" / "lexenta_e2e_typing_window",
+        "input": build_dir / "tests" / "linux" / "e2e" / "wayland" / "lexenta_e2e_wayland_input",
+        "typing": build_dir / "tests" / "linux" / "e2e" / "wayland" / "lexenta_e2e_typing_window",
     }
 
 

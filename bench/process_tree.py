@@ -126,3 +126,16 @@ def cpu_ns_between(before, after):
     if before is None or after is None:
         return None
     return sum(after[thread] - before.get(thread, 0) for thread in after)
+
+
+def renderers(pids):
+    """The web engine's renderer processes among pids."""
+    found = []
+    for pid in pids:
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
+                if b"--type=renderer" in cmdline.read():
+                    found.append(pid)
+        except OSError:
+            pass
+    return found

@@ -3,11 +3,14 @@
 #include "core/WindowSettings.h"
 #include "core/system/UserFolders.h"
 #include "linux/platform/ProgramFile.h"
+#include "linux/platform/common/MemoryMonitorFallback.h"
 #include "linux/platform/common/TrayHostAnyOf.h"
+#include "linux/platform/gio/MemoryMonitorGio.h"
 #include "linux/platform/none/GlobalHotkeyNone.h"
 #include "linux/platform/none/TaskBarNone.h"
 #include "linux/platform/none/WindowActivationNone.h"
 #include "linux/platform/portal/GlobalHotkeyPortal.h"
+#include "linux/platform/portal/MemoryMonitorPortal.h"
 #include "linux/platform/statusnotifier/TrayHostStatusNotifier.h"
 #include "linux/platform/wayland/WindowActivationWayland.h"
 #include "linux/platform/webengine/WebEngineBrowserView.h"
@@ -61,6 +64,9 @@ TfrmMain::Services DesktopServices(const SessionDisplays& session)
         x11 ? CreateTaskBarX11() : CreateTaskBarNone(),
         SettingsPathFor(program, MayReplaceFilesIn(program.parent_path()), UserConfigFolder()),
         !wayland,
+        // The portal where it runs (it is the only way out of a sandbox), GLib's monitor where no
+        // portal answers; both pass on the same desktop monitor's warnings.
+        CreateMemoryMonitorFallback(CreateMemoryMonitorPortal(QDBusConnection::sessionBus()), CreateMemoryMonitorGio),
     };
 }
 

@@ -5,8 +5,8 @@
 namespace lexenta {
 
 // The embedded web browser as the windows use it: load an address, say whether a load is under
-// way, and name the object that feeds keys to the page's own handling. A window holds it as an
-// ordinary child widget.
+// way, name the object that feeds keys to the page's own handling, and let go of a page nobody
+// sees. A window holds it as an ordinary child widget.
 class WebBrowserView : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +17,11 @@ public:
 
     // True from the start of a navigation until it finishes or fails.
     virtual bool Busy() const = 0;
+
+    // Lets go of the page while the view is unseen, all but its address: the view loads it again
+    // when it next shows (see AddressToRestore). Does nothing while the view shows, or once it has
+    // let go.
+    virtual void Discard() = 0;
 
     // The widget that hands key events to the page, or null while the view has none (before its
     // first page, or while the engine replaces it). It can change over the view's life.

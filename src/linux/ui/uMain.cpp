@@ -1,5 +1,6 @@
 #include "linux/ui/uMain.h"
 
+#include "core/MemoryRelief.h"
 #include "core/ToolButtons.h"
 #include "core/WindowSettings.h"
 #include "linux/platform/ExceptionReport.h"
@@ -61,6 +62,9 @@ TfrmMain::TfrmMain(Services services, QWidget* parent)
     qApp->installEventFilter(appMessage_);
 
     BuildTrayMenu();
+    if (services_.memoryMonitor)
+        connect(services_.memoryMonitor.get(), &MemoryMonitor::LowMemoryWarning, this,
+                [this](int level) { ReportingExceptions([&] { LowMemoryWarning(level); }); });
     LoadSettings();
     FormCreate();
 }
@@ -192,6 +196,22 @@ void TfrmMain::WMHotKey(quint32 id, quint32 timestamp, const QString& activation
 void TfrmMain::ShowMainWindow(quint32 userTime, const QString& activationToken)
 {
     services_.activation->BringToFront(this, userTime, activationToken);
+}
+
+void TfrmMain::LowMemoryWarning(int level)
+{
+    // Each page comes back when its window next shows; the desktop warns again if memory stays
+    // short, and a page already let go of stays so until then.
+    if (!LetsHiddenPagesGo(level, AnyWindowShown()))
+        return;
+    webDic_->Discard();
+    if (frmGoogleTrans)
+        frmGoogleTrans->webGoogleTrans()->Discard();
+}
+
+bool TfrmMain::AnyWindowShown() const
+{
+    return isVisible() || (frmGoogleTrans && frmGoogleTrans->isVisible()) || (frmAbout && frmAbout->isVisible());
 }
 
 void TfrmMain::FormShow()

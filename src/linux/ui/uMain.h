@@ -4,6 +4,7 @@
 #include "core/PlacementMemory.h"
 #include "core/Residency.h"
 #include "linux/platform/GlobalHotkey.h"
+#include "linux/platform/MemoryMonitor.h"
 #include "linux/platform/TaskBar.h"
 #include "linux/platform/TrayHost.h"
 #include "linux/platform/WindowActivation.h"
@@ -45,6 +46,8 @@ public:
         // False where the desktop places windows itself and never tells a client where (Qt's
         // Wayland platform): the window then has no position of its own to store.
         bool placesItself = true;
+        // What tells the program that the desktop is short of memory; none where nothing does.
+        std::unique_ptr<MemoryMonitor> memoryMonitor = nullptr;
     };
 
     explicit TfrmMain(Services services, QWidget* parent = nullptr);
@@ -98,6 +101,8 @@ private:
     void FormActivate();
     void WMHotKey(quint32 id, quint32 timestamp, const QString& activationToken);
     QPoint PlaceToStore() const;
+    void LowMemoryWarning(int level);
+    bool AnyWindowShown() const;
     void WayBackChanged();
 
     // What the shared residency rules ask of the window.

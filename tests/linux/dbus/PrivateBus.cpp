@@ -57,27 +57,37 @@ PrivateBus::~PrivateBus()
         fake->terminate();
         fake->waitForFinished();
     }
-    for (int i = 1; i <= connections_; ++i)
-        QDBusConnection::disconnectFromBus(QStringLiteral("private%1").arg(i));
+    for (const QString& name : connections_)
+        QDBusConnection::disconnectFromBus(name);
     daemon_.terminate();
     daemon_.waitForFinished();
 }
 
 QDBusConnection PrivateBus::Connect()
 {
-    return QDBusConnection::connectToBus(address_, QStringLiteral("private%1").arg(++connections_));
+    // Connection names are the process's, shared by every bus a test has open at once.
+    static int made = 0;
+    connections_.push_back(QStringLiteral("private%1").arg(++made));
+    return QDBusConnection::connectToBus(address_, connections_.back());
 }
 
 bool PrivateBus::StartFake(const QString& script, const QString& service, const QStringList& arguments)
 {
-    auto fake = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
-    fake->setProcessEnvironment(environment);
-    fake->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fake->start(QStringLiteral("/usr/bin/python3"),
-                QStringList{QStringLiteral(LEXENTA_FAKES_DIR "/") + script} + arguments);
-    fakes_.push_back(std::move(fake));
+    return StartProgram(QStringLiteral("/usr/bin/python3"),
+                        QStringList{QStringLiteral(LEXENTA_FAKES_DIR "/") + script} + arguments, service);
+}
+
+bool PrivateBus::StartProgram(const QString& program, const QStringList& arguments, const QString& service,
+                              const QProcessEnvironment& environment)
+{
+    auto started = std::make_unique<QProcess>();
+    QProcessEnvironment inherited = QProcessEnvironment::systemEnvironment();
+    inherited.insert(environment);
+    inherited.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    started->setProcessEnvironment(inherited);
+    started->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    started->start(program, arguments);
+    fakes_.push_back(std::move(started));
     return WaitFor([&] { return HasOwner(service); });
 }
 

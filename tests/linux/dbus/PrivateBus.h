@@ -23,12 +23,20 @@ public:
 
     bool Started() const { return !address_.isEmpty(); }
 
+    // Where other programs find this bus (what DBUS_SESSION_BUS_ADDRESS would say).
+    const QString& Address() const { return address_; }
+
     // A new client connection, as another program on the bus would have; each call gives another.
     QDBusConnection Connect();
 
     // Runs one of the stand-in scripts beside this test with `arguments`, and waits until it owns
     // `service`. False when it did not come up.
     bool StartFake(const QString& script, const QString& service, const QStringList& arguments = {});
+
+    // Runs `program` as a client of this bus, with `environment` added to the test's own, and
+    // waits until it owns `service`. For a desktop service of the machine's own.
+    bool StartProgram(const QString& program, const QStringList& arguments, const QString& service,
+                      const QProcessEnvironment& environment = {});
 
     // Calls `method` of interface `interface` at /control of `service` and waits for the answer.
     QDBusMessage Control(const QString& service, const QString& interface, const QString& method,
@@ -45,7 +53,7 @@ private:
     QString address_;
     QDBusConnection control_{QString()};
     std::vector<std::unique_ptr<QProcess>> fakes_;
-    int connections_ = 0;
+    QStringList connections_;
 };
 
 // Runs the event loop until `condition` holds; false when it did not within a generous while

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linux/platform/GlobalHotkey.h"
+#include "linux/platform/MemoryMonitor.h"
 #include "linux/platform/TaskBar.h"
 #include "linux/platform/TrayHost.h"
 #include "linux/platform/WebBrowserView.h"
@@ -48,9 +49,17 @@ public:
             log_->push_back("navigate " + url.toStdString());
     }
     bool Busy() const override { return busy; }
+    // Counts every call, so that a test sees how often the window asked.
+    void Discard() override
+    {
+        discards.push_back(isVisible() ? "while shown" : "while hidden");
+        if (log_)
+            log_->push_back("discard " + objectName().toStdString());
+    }
     QWidget* PageInputTarget() const override { return input; }
 
     std::vector<std::string> urls;
+    std::vector<std::string> discards;
     bool busy = false;
     FakePageInput* input;
 
@@ -124,6 +133,12 @@ public:
 
 private:
     EventLog* log_;
+};
+
+// The desktop's memory monitor: the test says when memory is short.
+class FakeMemoryMonitor : public MemoryMonitor {
+public:
+    void Warn(int level) { emit LowMemoryWarning(level); }
 };
 
 class FakeTaskBar : public TaskBar {

@@ -23,6 +23,8 @@ protected:
         hotkey_ = hotkey.get();
         auto trayHost = std::make_unique<FakeTrayHost>(trayAvailable);
         trayHost_ = trayHost.get();
+        auto memoryMonitor = std::make_unique<FakeMemoryMonitor>();
+        memoryMonitor_ = memoryMonitor.get();
         TfrmMain::Services services{
             [this](QWidget* parent) -> WebBrowserView* {
                 view = new FakeWebBrowserView(parent, &log);
@@ -34,6 +36,7 @@ protected:
             std::make_unique<FakeTaskBar>(),
             SettingsFile(),
             placesItself,
+            std::move(memoryMonitor),
         };
         window = std::make_unique<TfrmMain>(std::move(services));
     }
@@ -65,6 +68,7 @@ protected:
     FakeWebBrowserView* view = nullptr;
     FakeGlobalHotkey* hotkey_ = nullptr;
     FakeTrayHost* trayHost_ = nullptr;
+    FakeMemoryMonitor* memoryMonitor_ = nullptr;
     std::unique_ptr<TfrmMain> window;
 
 private:

@@ -1,8 +1,10 @@
 #include "linux/platform/webengine/WebEngineBrowserView.h"
 
+#include "core/MemoryRelief.h"
 #include "linux/platform/webengine/GuardedWebPage.h"
 
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -33,6 +35,16 @@ WebEngineBrowserView::WebEngineBrowserView(QWidget* parent) : WebBrowserView(par
 
 void WebEngineBrowserView::PageVisibilityChanged(bool visible)
 {
+    if (visible && discarded_) {
+        // As it shows, the engine has begun to load again the last address the page had shown,
+        // where there was one. Where that is not the address to restore (a page let go of while
+        // it loaded, or one that showed what may not be loaded again), the page starts over.
+        discarded_ = false;
+        const QWebEngineHistoryItem shown = view_->history()->currentItem();
+        if (!shown.isValid() || shown.url() != QUrl(restore_))
+            Navigate(restore_);
+        return;
+    }
     // The page the user had reached, or the one asked for when the renderer died before it showed.
     const QUrl lost = view_->url().isEmpty() ? requested_ : view_->url();
     if (visible && rendererLost_ && !lost.isEmpty())
@@ -45,6 +57,8 @@ void WebEngineBrowserView::RestWhileUnseen()
 {
     // The program spends most of its life hidden in the tray: a page nobody sees keeps no timers or
     // scripts running. A page still loading is left to finish first.
+    if (discarded_)
+        return;
     QWebEnginePage* page = view_->page();
     const bool rest = !page->isVisible() && !busy_;
     page->setLifecycleState(rest ? QWebEnginePage::LifecycleState::Frozen : QWebEnginePage::LifecycleState::Active);
@@ -56,9 +70,24 @@ void WebEngineBrowserView::Navigate(const QString& url)
     // between is not handed to the page that is going away.
     busy_ = true;
     rendererLost_ = false;
+    discarded_ = false;
     requested_ = QUrl(url);
     view_->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     view_->setUrl(requested_);
+}
+
+void WebEngineBrowserView::Discard()
+{
+    QWebEnginePage* page = view_->page();
+    if (discarded_ || page->isVisible())
+        return;
+    restore_ = QString::fromStdString(AddressToRestore(requested_.toString(QUrl::FullyEncoded).toStdString(),
+                                                       view_->url().toString(QUrl::FullyEncoded).toStdString()));
+    // Set first: a load cut short by the discard ends inside it, and must not wake the page.
+    discarded_ = true;
+    busy_ = false;
+    page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    discarded_ = page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded;
 }
 
 QWidget* WebEngineBrowserView::PageInputTarget() const

@@ -16,6 +16,7 @@ public:
 
     void Navigate(const QString& url) override;
     bool Busy() const override { return busy_; }
+    void Discard() override;
     QWidget* PageInputTarget() const override;
 
 private:
@@ -26,6 +27,9 @@ private:
     QUrl requested_;
     bool busy_ = false;
     bool rendererLost_ = false;
+    // Set while the page is let go of, with the address it comes back at.
+    bool discarded_ = false;
+    QString restore_;
 };
 
 // The factory the windows use for their web views.
