@@ -174,7 +174,7 @@ void TfrmAbout::PlaceOverMainWindow()
 void TfrmAbout::ShowModal()
 {
     if (modal_) {
-        ::SetForegroundWindow(Handle());
+        ShowRaised();
         return;
     }
     PlaceOverMainWindow();

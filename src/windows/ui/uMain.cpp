@@ -328,9 +328,7 @@ void TfrmMain::Show()
 
 void TfrmMain::ShowMainWindow()
 {
-    ::ShowWindow(Handle(), SW_SHOW);
-    ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetForegroundWindow(Handle());
+    ShowRaised();
 }
 
 void TfrmMain::SelectDic(DictionaryIndex index)
@@ -357,8 +355,7 @@ void TfrmMain::LoadSettings()
 
 void TfrmMain::SaveSettings()
 {
-    RECT bounds{};
-    ::GetWindowRect(Handle(), &bounds);
+    const RECT bounds = RestoredFrame();
     WriteWindowSettings(services_.settingsFile,
                         {static_cast<std::int32_t>(bounds.left), static_cast<std::int32_t>(bounds.top), CurrentDic()});
 }

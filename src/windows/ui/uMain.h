@@ -46,7 +46,8 @@ public:
 
     // The first showing, as the message loop's start does.
     void Show();
-    // Shows the window, raised and with the keyboard focus, as the hotkey does.
+    // Shows the window, restored should it be minimised, raised and with the keyboard focus, as
+    // the hotkey does.
     void ShowMainWindow() override;
 
     void SelectDic(DictionaryIndex index);
