@@ -8,7 +8,7 @@ import re
 
 import wine_e2e
 from harness.wine import WINE64
-from main_window import read_settings
+from main_window import DICTIONARIES, MENU_EXIT, read_settings
 from wine_e2e import WineTestCase
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
@@ -44,7 +44,7 @@ class InstallerTest(WineTestCase):
         self.assertIn(b'level="asInvoker"', installer().read_bytes(), "the installer asks for no elevation")
         self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)
         folder = self.install_folder()
-        program = folder / "lexenta.exe"
+        program = folder / "Lexenta.exe"
         self.assertEqual(program.read_bytes(), pathlib.Path(os.environ["LEXENTA_EXE"]).read_bytes())
         windows_program = self.prefix.windows_path(program)
         # A shell link keeps its target's path as the system's code page has it.
@@ -52,7 +52,7 @@ class InstallerTest(WineTestCase):
                       "the Start-menu shortcut starts the installed program")
         run_type, run_command = self.value(RUN_KEY, "Lexenta")
         self.assertEqual((run_type, command_program(run_command)), ("REG_SZ", (windows_program, "")))
-        self.assertEqual(self.value(EMULATION_KEY, "lexenta.exe"), STANDARDS_MODE)
+        self.assertEqual(self.value(EMULATION_KEY, "Lexenta.exe"), STANDARDS_MODE)
         entry = self.prefix.registry_values(UNINSTALL_KEY)
         self.assertEqual({name: entry[name][1] for name in ("DisplayName", "DisplayVersion")},
                          {"DisplayName": "Lexenta", "DisplayVersion": os.environ["LEXENTA_VERSION"]})
@@ -68,11 +68,31 @@ class InstallerTest(WineTestCase):
         # The uninstaller runs on from a copy of itself in the temporary folder; its entry among the
         # installed apps is the last thing it removes.
         app.wait(lambda: self.prefix.registry_values(UNINSTALL_KEY) is None, 30, "the uninstaller to finish")
-        self.assertEqual(sorted(path.name for path in folder.iterdir()), ["lexenta.exe.ini"])
+        self.assertEqual(sorted(path.name for path in folder.iterdir()), ["Lexenta.exe.ini"])
         self.assertEqual(read_settings(app)["Dic", "lastdic"], "0")
         self.assertFalse(self.shortcut().exists())
         self.assertIsNone(self.value(RUN_KEY, "Lexenta"))
-        self.assertIsNone(self.value(EMULATION_KEY, "lexenta.exe"))
+        self.assertIsNone(self.value(EMULATION_KEY, "Lexenta.exe"))
+
+    def test_an_update_over_a_program_file_named_in_lower_case_leaves_lexenta_exe_and_its_settings(self):
+        # An earlier build installed the program as lexenta.exe; Windows would keep that name for a
+        # file written over it, and the title would stay "lexenta".
+        folder = self.install_folder()
+        folder.mkdir(parents=True)
+        (folder / "lexenta.exe").write_bytes(pathlib.Path(os.environ["LEXENTA_EXE"]).read_bytes())
+        (folder / "lexenta.exe.ini").write_bytes(b"[Dic]\r\nLastDic=4\r\n")
+        self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)
+        self.assertEqual(sorted(path.name for path in folder.iterdir()), ["Lexenta.exe", "lexenta.exe.ini", "uninstall.exe"])
+        # The updated program reads the settings it had.
+        mark = self.server.mark()
+        app = self.start_lexenta(folder=folder)
+        app.wait_for_window()
+        yahoo = DICTIONARIES[4]
+        self.server.wait_for_url(yahoo[1], yahoo[2], after=mark)
+        app.wait_for_tray_icon()
+        app.choose_tray_menu_entry(MENU_EXIT)
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertEqual(sorted(path.name for path in folder.iterdir()), ["Lexenta.exe", "lexenta.exe.ini", "uninstall.exe"])
 
     def test_an_update_ends_the_running_copy_in_order_and_its_page_takes_the_start_at_sign_in_back(self):
         self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)

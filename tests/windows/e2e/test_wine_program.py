@@ -7,6 +7,8 @@ window manager does not keep them above the main window: a click on the main win
 the About box, which Windows would not do. Tests bring the box to the front before clicking in it."""
 
 import os
+import pathlib
+import tempfile
 
 import wine_e2e
 from main_window import (ABOUT_OK_CENTRE, CLIENT_SIZE, DICTIONARIES, HOMEPAGE_LINK_AT, MENU_ABOUT, MENU_EXIT, MENU_MAIN,
@@ -193,6 +195,39 @@ class ResidencyTest(WineTestCase):
         close_with_window_manager(first, first_window)
         first.key("ctrl+shift+d")
         first.wait_viewable(first_window)
+
+
+class SettingsFileTest(WineTestCase):
+    """The settings file is the program file's name with ".ini" appended, found whatever the case of
+    its letters, as Windows finds files."""
+
+    def settings_files(self, folder):
+        return sorted(path.name for path in pathlib.Path(folder).iterdir() if path.suffix.lower() == ".ini")
+
+    def run_to_exit(self, app):
+        app.wait_for_window()
+        app.wait_for_tray_icon()
+        app.choose_tray_menu_entry(MENU_EXIT)
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_the_program_file_is_lexenta_exe_and_a_new_settings_file_ends_its_lines_as_windows_does(self):
+        app = self.start_lexenta()
+        self.assertEqual(app.program.name, "Lexenta.exe", "the program file's name gives the title Lexenta")
+        self.run_to_exit(app)
+        self.assertEqual(self.settings_files(app.folder), ["Lexenta.exe.ini"])
+        saved = app.ini_path.read_bytes()
+        self.assertEqual((saved.count(b"\r\n"), saved.count(b"\n")), (5, 5), saved)
+
+    def test_an_existing_settings_file_in_lower_case_is_read_and_keeps_its_line_ends(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="Lexenta-", dir=self.prefix.drive_c))
+        (folder / "lexenta.exe.ini").write_bytes(b"; mine\n[FormPos]\nLeft=150\nTop=120\n")
+        app = self.start_lexenta(folder=folder)
+        app.wait_for_window()
+        self.assertEqual(app.system_window()["frame"][:2], [150, 120])
+        self.run_to_exit(app)
+        files = self.settings_files(folder)
+        self.assertEqual(len(files), 1, "the save replaced the file it read")
+        self.assertEqual((folder / files[0]).read_bytes(), b"; mine\n[FormPos]\nLeft=150\nTop=120\n[Dic]\nLastDic=0\n")
 
 
 class ButtonsTest(WineTestCase):

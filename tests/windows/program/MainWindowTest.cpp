@@ -52,7 +52,15 @@ TEST_F(MainWindowTest, WithoutSettingsOpensAtTheCornerAndExitWritesThem)
     EXPECT_EQ(saved.left, 0);
     EXPECT_EQ(saved.top, 0);
     EXPECT_EQ(saved.lastDic, 0);
-    EXPECT_TRUE(std::filesystem::exists(settingsFile_));
+    EXPECT_EQ(lexenta::test::ReadBytes(settingsFile_), "[FormPos]\r\nLeft=0\r\nTop=0\r\n[Dic]\r\nLastDic=0\r\n")
+        << "a new file's lines end as the system's own profile functions end them";
+}
+
+TEST_F(MainWindowTest, ExistingFileKeepsItsLineEnds)
+{
+    Start("; mine\n[Dic]\nLastDic=2\n");
+    EXPECT_TRUE(Deliver(WM_COMMAND, pmnuExit));
+    EXPECT_EQ(lexenta::test::ReadBytes(settingsFile_), "; mine\n[Dic]\nLastDic=2\n[FormPos]\nLeft=0\nTop=0\n");
 }
 
 TEST_F(MainWindowTest, IndexOutsideTheCatalogueShowsTheFirstAndIsKept)
