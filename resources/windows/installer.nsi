@@ -1,11 +1,11 @@
 ; Lexenta's Windows installer: a per-user install that needs no administrator, so the settings file
 ; beside the program stays writable. The build passes every name and number that also lives
 ; elsewhere (see cmake/WindowsInstaller.cmake):
-;   makensis -DVERSION=a.b.c.d -DPROGRAM=path/lexenta.exe -DPROGRAM_FILE=lexenta.exe -DPUBLISHER=...
+;   makensis -DVERSION=a.b.c.d -DPROGRAM=path/Lexenta.exe -DPROGRAM_FILE=Lexenta.exe -DPUBLISHER=...
 ;            -DOUTFILE=... [-DICON=...] installer.nsi
 ; The program file's name keys the settings file and the browser control's per-program mode.
-; Silent with /S; the uninstaller leaves the user's settings file (lexenta.exe.ini beside the program,
-; or %APPDATA%\Lexenta\lexenta.exe.ini) where it is.
+; Silent with /S; the uninstaller leaves the user's settings file (Lexenta.exe.ini beside the program,
+; or %APPDATA%\Lexenta\Lexenta.exe.ini) where it is.
 
 Unicode true
 Target amd64-unicode
@@ -121,6 +121,9 @@ FunctionEnd
 Section "Lexenta"
   Call EndRunningCopies
   SetOutPath "$INSTDIR"
+  ; A file written over another keeps the old one's name, whatever the case of its letters: an
+  ; earlier lexenta.exe goes first, so that the title, taken from the name, is the program's own.
+  Delete "$INSTDIR\${PROGRAM_FILE}"
   File "/oname=${PROGRAM_FILE}" "${PROGRAM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM_FILE}"
