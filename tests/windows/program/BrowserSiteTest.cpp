@@ -1,19 +1,24 @@
 // What the site around the IE control answers the engine through the standard hosting interfaces:
 // how the page is drawn, the engine's own dialogs, keys and menus, ActiveX controls and downloads.
 // Wine has no HTML engine to ask these questions, so the tests ask them as the engine would.
-#include "windows/platform/ie/BrowserSite.h"
+// The system's own identifiers of the engine's command groups and services, defined here (before
+// any header declares them) to check ours against.
+#include <windows.h>
+
+#include <initguid.h>
+
+#include <downloadmgr.h>
+#include <mshtmhst.h>
+
 #include "Win32Test.h"
+#include "windows/platform/ie/BrowserSite.h"
 
 #include <gtest/gtest.h>
 
-// The system's own identifiers of the engine's command groups and services, to check ours against.
-#include <initguid.h>
-
 #include <docobj.h>
-#include <downloadmgr.h>
 #include <idispids.h>
+#include <mshtmcid.h>
 #include <mshtmdid.h>
-#include <mshtmhst.h>
 #include <olectl.h>
 #include <servprov.h>
 #include <wrl/client.h>
@@ -270,6 +275,199 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CtrlV_Paste", 'V', true, false}, KeyCase{"N_Typed", 'N', false, false},
                       KeyCase{"Enter", VK_RETURN, false, false}, KeyCase{"Tab", VK_TAB, false, false}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// The engine's own command group, CGID_MSHTML, as Microsoft documents it.
+constexpr GUID kEngineCommands = {0xDE4BA900, 0x59CA, 0x11CF, {0x95, 0x92, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
+// The page's command target as the engine passes it to the menu: it says which of its commands it
+// can carry out now, and records those it is asked to.
+class FakePageCommands final : public IOleCommandTarget {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IOleCommandTarget) {
+            *object = static_cast<IOleCommandTarget*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryStatus(const GUID* group, ULONG count, OLECMD* commands, OLECMDTEXT*) override
+    {
+        if (!group || *group != kEngineCommands)
+            return OLECMDERR_E_UNKNOWNGROUP;
+        for (ULONG i = 0; i < count; ++i) {
+            const bool can = std::find(enabled.begin(), enabled.end(), commands[i].cmdID) != enabled.end();
+            commands[i].cmdf = OLECMDF_SUPPORTED | (can ? OLECMDF_ENABLED : 0);
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Exec(const GUID* group, DWORD command, DWORD, VARIANT*, VARIANT*) override
+    {
+        if (!group || *group != kEngineCommands)
+            return OLECMDERR_E_UNKNOWNGROUP;
+        executed.push_back(command);
+        return S_OK;
+    }
+
+    std::vector<DWORD> enabled;
+    std::vector<DWORD> executed;
+};
+
+// A menu's entries as the user sees them: captions (without access keys), "-" for a separator, and
+// "(greyed)" after one that cannot be chosen.
+std::vector<std::wstring> EntriesOf(HMENU menu)
+{
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state & MF_SEPARATOR) {
+            entries.emplace_back(L"-");
+            continue;
+        }
+        wchar_t caption[64] = {};
+        ::GetMenuStringW(menu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+        std::wstring entry;
+        for (const wchar_t* c = caption; *c; ++c) {
+            if (*c != L'&')
+                entry += *c;
+        }
+        entries.push_back(entry + (state & MF_GRAYED ? L" (greyed)" : L""));
+    }
+    return entries;
+}
+
+// The identifier of the entry captioned `caption` (as EntriesOf shows it, without the greying).
+UINT EntryId(HMENU menu, const std::wstring& caption)
+{
+    const std::vector<std::wstring> entries = EntriesOf(menu);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].rfind(caption, 0) == 0)
+            return ::GetMenuItemID(menu, static_cast<int>(i));
+    }
+    return 0;
+}
+
+struct MenuCase {
+    const char* name;
+    DWORD context;  // what the user clicked, as the engine names it
+    bool canGoBack;
+    std::vector<DWORD> pageCan;
+    std::vector<std::wstring> expected;  // empty: no menu at all
+};
+
+void PrintTo(const MenuCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PageMenuTest : public ::testing::TestWithParam<MenuCase> {
+protected:
+    PageMenuTest()
+        : host_(::CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                  nullptr, nullptr, nullptr)),
+          site_(new BrowserSite(host_, PageHistory{[this] { return canGoBack_; }, [this] { ++wentBack_; }},
+                                [this](HWND owner, HMENU menu, POINT at) {
+                                    shown_ = EntriesOf(menu);
+                                    owner_ = owner;
+                                    at_ = at;
+                                    return choice_.empty() ? 0u : EntryId(menu, choice_);
+                                }))
+    {
+    }
+    ~PageMenuTest() override
+    {
+        site_->Release();
+        ::DestroyWindow(host_);
+    }
+
+    // The user asks for the menu on `context` at 120, 80 and chooses the entry `choice` ("" for none).
+    HRESULT RightClick(DWORD context, const std::wstring& choice)
+    {
+        choice_ = choice;
+        shown_.clear();
+        Microsoft::WRL::ComPtr<IDocHostUIHandler> handler;
+        site_->QueryInterface(IID_PPV_ARGS(&handler));
+        POINT at{120, 80};
+        return handler->ShowContextMenu(context, &at, &page_, nullptr);
+    }
+
+    HWND host_;
+    BrowserSite* site_;
+    FakePageCommands page_;
+    bool canGoBack_ = false;
+    int wentBack_ = 0;
+    std::wstring choice_;
+    std::vector<std::wstring> shown_;
+    HWND owner_ = nullptr;
+    POINT at_{};
+};
+
+TEST_P(PageMenuTest, OffersOnlyWhatActsInsideThePage)
+{
+    const MenuCase& c = GetParam();
+    canGoBack_ = c.canGoBack;
+    page_.enabled = c.pageCan;
+    EXPECT_EQ(RightClick(c.context, L""), S_OK) << "answered, so the engine's own menu never shows";
+    EXPECT_EQ(shown_, c.expected);
+    if (!c.expected.empty()) {
+        EXPECT_EQ(owner_, host_);
+        EXPECT_EQ(at_.x, 120);
+        EXPECT_EQ(at_.y, 80);
+    }
+    EXPECT_TRUE(page_.executed.empty()) << "nothing chosen, nothing done";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, PageMenuTest,
+    ::testing::Values(
+        MenuCase{"Page", CONTEXT_MENU_DEFAULT, true, {IDM_SELECTALL}, {L"Back", L"-", L"Copy (greyed)", L"Select All"}},
+        MenuCase{"SelectedText",
+                 CONTEXT_MENU_TEXTSELECT,
+                 false,
+                 {IDM_COPY, IDM_SELECTALL},
+                 {L"Back (greyed)", L"-", L"Copy", L"Select All"}},
+        // No "Open in new window" or "Save target as" on a link, no "Save picture as" on an image.
+        MenuCase{"Link", CONTEXT_MENU_ANCHOR, true, {IDM_SELECTALL}, {L"Back", L"-", L"Copy (greyed)", L"Select All"}},
+        MenuCase{
+            "Image", CONTEXT_MENU_IMAGE, false, {}, {L"Back (greyed)", L"-", L"Copy (greyed)", L"Select All (greyed)"}},
+        MenuCase{"TypingField",
+                 CONTEXT_MENU_CONTROL,
+                 true,
+                 {IDM_PASTE, IDM_SELECTALL},
+                 {L"Cut (greyed)", L"Copy (greyed)", L"Paste", L"-", L"Select All"}},
+        MenuCase{"ScrollBar", CONTEXT_MENU_VSCROLL, true, {IDM_SELECTALL}, {}}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PageMenuTest, TheChosenEntryIsCarriedOutByThePageOrItsHistory)
+{
+    canGoBack_ = true;
+    page_.enabled = {IDM_COPY, IDM_SELECTALL, IDM_PASTE};
+    RightClick(CONTEXT_MENU_TEXTSELECT, L"Copy");
+    RightClick(CONTEXT_MENU_DEFAULT, L"Select All");
+    RightClick(CONTEXT_MENU_CONTROL, L"Paste");
+    EXPECT_EQ(page_.executed, (std::vector<DWORD>{IDM_COPY, IDM_SELECTALL, IDM_PASTE}));
+    EXPECT_EQ(wentBack_, 0);
+    RightClick(CONTEXT_MENU_DEFAULT, L"Back");
+    EXPECT_EQ(wentBack_, 1);
+}
+
+TEST_F(PageMenuTest, AGreyedEntryOrABrowserGoneDoesNothing)
+{
+    page_.enabled = {};
+    RightClick(CONTEXT_MENU_TEXTSELECT, L"Copy");
+    RightClick(CONTEXT_MENU_DEFAULT, L"Back");
+    EXPECT_TRUE(page_.executed.empty());
+    EXPECT_EQ(wentBack_, 0);
+
+    canGoBack_ = true;
+    site_->Detach();
+    RightClick(CONTEXT_MENU_DEFAULT, L"Back");
+    EXPECT_EQ(shown_, (std::vector<std::wstring>{L"Back (greyed)", L"-", L"Copy (greyed)", L"Select All (greyed)"}));
+    EXPECT_EQ(wentBack_, 0);
+}
 
 }  // namespace
 }  // namespace lexenta::win32::test
