@@ -2,6 +2,7 @@
 #include "core/DictionaryCatalogue.h"
 #include "core/WindowSettings.h"
 #include "windows/platform/ProgramFile.h"
+#include "windows/platform/win32/Dpi.h"
 #include "windows/platform/win32/Text.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,31 @@ TEST_F(MainWindowTest, TrayIconTakesTheTitleAndComesBackWithTheShell)
     EXPECT_EQ(tray_->tip, ApplicationTitle());
     Deliver(::RegisterWindowMessageW(L"TaskbarCreated"));
     EXPECT_EQ(tray_->addedAgain, 1);
+}
+
+// The side of an icon, in pixels.
+int IconSide(HICON icon)
+{
+    ICONINFO info{};
+    if (!icon || !::GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bitmap{};
+    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+TEST_F(MainWindowTest, TrayIconIsDrawnAgainForTheNewDensity)
+{
+    Start();
+    EXPECT_EQ(IconSide(tray_->icon), ::GetSystemMetricsForDpi(SM_CXSMICON, DpiOf(Main())));
+    for (const UINT dpi : {144u, 192u, 96u}) {
+        RECT suggested{};
+        ::GetWindowRect(Main(), &suggested);
+        Deliver(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(IconSide(tray_->icon), ::GetSystemMetricsForDpi(SM_CXSMICON, dpi)) << dpi << " dpi";
+    }
 }
 
 TEST_F(MainWindowTest, HiddenWindowComesBackWhenTheLastWayBackGoes)
