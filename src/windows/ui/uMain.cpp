@@ -58,6 +58,14 @@ constexpr bool ButtonsAreTheToolButtons()
 }
 static_assert(ButtonsAreTheToolButtons());
 
+// The program's icon drawn for the notification area of a screen of `dpi`.
+HICON TrayImageFor(UINT dpi)
+{
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                           ::GetSystemMetricsForDpi(SM_CXSMICON, dpi),
+                                           ::GetSystemMetricsForDpi(SM_CYSMICON, dpi), 0));
+}
+
 // Ctrl with a button's digit presses it, from anywhere in the window.
 HACCEL CreateToolButtonKeys()
 {
@@ -91,10 +99,7 @@ TfrmMain::TfrmMain(Services services, OwnerWindow& owner, MessageLoop& loop)
     toolButtonKeys_ = CreateToolButtonKeys();
     loop_.SetAccelerators(Handle(), toolButtonKeys_);
 
-    const UINT dpi = DpiOf(Handle());
-    trayImage_ = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                 ::GetSystemMetricsForDpi(SM_CXSMICON, dpi),
-                                                 ::GetSystemMetricsForDpi(SM_CYSMICON, dpi), 0));
+    trayImage_ = TrayImageFor(DpiOf(Handle()));
     services_.trayIcon->Add(Handle(), kTrayMessage, trayImage_, ApplicationTitle());
 
     LoadSettings();
@@ -162,6 +167,19 @@ void TfrmMain::Layout(UINT dpi)
                            reinterpret_cast<LPARAM>(istTool_->GetIcon(place.image)));
     }
     ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TfrmMain::RedrawTrayImage(UINT dpi)
+{
+    // The shell would stretch the icon made for the old density; the old one goes once the area
+    // shows the new one.
+    const HICON image = TrayImageFor(dpi);
+    if (!image)
+        return;
+    services_.trayIcon->SetIcon(image);
+    if (trayImage_)
+        ::DestroyIcon(trayImage_);
+    trayImage_ = image;
 }
 
 void TfrmMain::PaintPanel()
@@ -246,7 +264,10 @@ LRESULT TfrmMain::Message(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DPICHANGED: {
         MoveToSuggestedPlace(Handle(), lParam);
-        ReportingExceptions([&] { Layout(HIWORD(wParam)); });
+        ReportingExceptions([&] {
+            Layout(HIWORD(wParam));
+            RedrawTrayImage(HIWORD(wParam));
+        });
         return 0;
     }
     case WM_PAINT:

@@ -66,6 +66,7 @@ protected:
 private:
     void CreateControls();
     void Layout(UINT dpi);
+    void RedrawTrayImage(UINT dpi);
     void PaintPanel();
     void Command(UINT id);
     bool IsSpeedButton(HWND window) const;
