@@ -11,9 +11,11 @@ import pathlib
 import tempfile
 
 import wine_e2e
-from main_window import (ABOUT_OK_CENTRE, CLIENT_SIZE, DICTIONARIES, HOMEPAGE_LINK_AT, MENU_ABOUT, MENU_EXIT, MENU_MAIN,
-                         MENU_TRANSLATE, TRANSLATE_HOST, bring_to_focus, check_each_dictionary_button, click_button,
-                         close_with_window_manager, fake_default_browser, raw_query, read_settings)
+from harness.x11 import Rect
+from main_window import (ABOUT_OK_CENTRE, BUTTON_X, CLIENT_SIZE, DICTIONARIES, HOMEPAGE_LINK_AT, MENU_ABOUT, MENU_EXIT,
+                         MENU_MAIN, MENU_TRANSLATE, PANEL_TOP, TRANSLATE_HOST, bring_to_focus,
+                         check_each_dictionary_button, click_button, close_with_window_manager, fake_default_browser,
+                         raw_query, read_settings)
 from wine_e2e import WineTestCase
 
 MWM_FUNC_RESIZE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x02, 0x08, 0x10
@@ -246,6 +248,49 @@ class ButtonsTest(WineTestCase):
         translation = app.system_window("Google Translate")
         self.assertEqual((translation["frame"][:2], translation["client"][2:]), ([0, 0], list(TRANSLATION_CLIENT_SIZE)))
         self.assertFalse(requests_to(self.server, TRANSLATE_HOST, mark), "showing it must not reload it")
+
+
+def luma(pixel):
+    red, green, blue = pixel
+    return 0.299 * red + 0.587 * green + 0.114 * blue
+
+
+class SpeedButtonLookTest(WineTestCase):
+    def test_the_buttons_are_flat_raise_under_the_pointer_and_press_in_when_clicked(self):
+        app = self.start_lexenta()
+        window = app.wait_for_window()
+        client = app.client_geometry(window)
+        naver = Rect(client.x + BUTTON_X["naver"], client.y + PANEL_TOP + 1, 26, 26)
+        # The panel's face between the buttons, which a flat button's edge shares.
+        away = (client.x + 240, client.y + PANEL_TOP + 14)
+        app.move_pointer(*away)
+        face = app.pixel_colour(*away, self.artefacts / "face.png")
+
+        def edges():
+            rows = app.pixel_rows(naver, self.artefacts / "button.png")
+            return {"top": rows[0][2:-2], "bottom": rows[-1][2:-2],
+                    "left": [row[0] for row in rows[2:-2]], "right": [row[-1] for row in rows[2:-2]]}
+
+        def looks(lit, shaded):
+            def check():
+                seen = edges()
+                lit_ok = all(luma(pixel) > luma(face) for side in lit for pixel in seen[side])
+                shaded_ok = all(luma(pixel) < luma(face) for side in shaded for pixel in seen[side])
+                return lit_ok and shaded_ok
+            return check
+
+        def flat():
+            return all(pixel == face for side in edges().values() for pixel in side)
+
+        app.wait(flat, 10, "the button to be flat at rest")
+        app.move_pointer(*naver.centre)
+        app.wait(looks(("top", "left"), ("bottom", "right")), 10, "the button to rise under the pointer")
+        app.tool("xdotool", "mousedown", "1")
+        app.wait(looks(("bottom", "right"), ("top", "left")), 10, "the button to press in")
+        # Let go away from it: no click, and the button goes flat again.
+        app.move_pointer(*away)
+        app.tool("xdotool", "mouseup", "1")
+        app.wait(flat, 10, "the button to be flat again")
 
 
 class AboutBoxTest(WineTestCase):
