@@ -11,6 +11,7 @@
 #include "windows/platform/win32/Text.h"
 #include "windows/platform/win32/WorkAreas.h"
 #include "windows/ui/OwnerWindow.h"
+#include "windows/ui/SpeedButtonLook.h"
 #include "windows/ui/uAbout.h"
 #include "windows/ui/uGoogleTrans.h"
 
@@ -273,6 +274,12 @@ LRESULT TfrmMain::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         PaintPanel();
         return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == NM_CUSTOMDRAW && IsSpeedButton(header->hwndFrom))
+            return DrawSpeedButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), DpiOf(Handle()));
+        break;
+    }
     default:
         break;
     }
