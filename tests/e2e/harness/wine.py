@@ -244,7 +244,8 @@ class WinePrefix:
 
     def windows(self):
         """Every top-level window as the system reports it: text, class, visible, enabled, frame and
-        client ([x, y, width, height] on screen), style, owner and children (the same fields)."""
+        client ([x, y, width, height] on screen), style, owner, checked (a button's BM_GETCHECK) and
+        children (the same fields)."""
         output = self._probe("windows").stdout.decode("utf-8", errors="replace")
         return [json.loads(line) for line in output.splitlines() if line.strip()]
 
