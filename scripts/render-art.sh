@@ -1,6 +1,7 @@
 #!/bin/sh
-# Regenerates every committed PNG under resources/ from the SVG drawings in resources/art.
-# The build reads only the PNGs, so run this after editing a drawing and commit what it writes.
+# Regenerates every committed PNG under resources/, and the Windows installer's BMP, from the SVG
+# drawings in resources/art. The build reads only what this writes, so run it after editing a
+# drawing and commit what it writes.
 #   scripts/render-art.sh          write the PNGs (and the scalable icon) in place
 #   scripts/render-art.sh --check  render into a scratch folder and fail if a committed PNG is stale
 # Needs rsvg-convert (librsvg2-bin) and convert (imagemagick).
