@@ -114,5 +114,22 @@ TEST_F(MinimisedWindowTest, ExitWhileMinimisedStoresWhereTheWindowWas)
     EXPECT_EQ(saved.top, 130);
 }
 
+TEST_F(MinimisedWindowTest, AboutBoxOpensCentredOverWhereTheMinimisedWindowWas)
+{
+    Start("[FormPos]\r\nLeft=400\r\nTop=300\r\n");
+    RECT main{};
+    ::GetWindowRect(Main(), &main);
+    ::ShowWindow(Main(), SW_MINIMIZE);
+    PumpPending();
+    ASSERT_TRUE(::IsIconic(Main()));
+    RunLater([&] { ::PostMessageW(about_->Handle(), WM_CLOSE, 0, 0); });
+    ::SendMessageW(Main(), WM_COMMAND, pmnuAbout, 0);
+    PumpPending();
+    RECT box{};
+    ::GetWindowRect(about_->Handle(), &box);
+    EXPECT_EQ((box.left + box.right) / 2, (main.left + main.right) / 2);
+    EXPECT_EQ((box.top + box.bottom) / 2, (main.top + main.bottom) / 2);
+}
+
 }  // namespace
 }  // namespace lexenta::win32::test
