@@ -97,7 +97,8 @@ class InstallerTest(WineTestCase):
         (folder / "lexenta.exe").write_bytes(pathlib.Path(os.environ["LEXENTA_EXE"]).read_bytes())
         (folder / "lexenta.exe.ini").write_bytes(b"[Dic]\r\nLastDic=4\r\n")
         self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)
-        self.assertEqual(sorted(path.name for path in folder.iterdir()), ["Lexenta.exe", "lexenta.exe.ini", "uninstall.exe"])
+        self.assertEqual(sorted(path.name for path in folder.iterdir()),
+                         ["Lexenta.exe", "lexenta.exe.ini", "uninstall.exe"])
         # The updated program reads the settings it had.
         mark = self.server.mark()
         app = self.start_lexenta(folder=folder)
@@ -107,7 +108,8 @@ class InstallerTest(WineTestCase):
         app.wait_for_tray_icon()
         app.choose_tray_menu_entry(MENU_EXIT)
         self.assertEqual(app.wait_exit(), 0)
-        self.assertEqual(sorted(path.name for path in folder.iterdir()), ["Lexenta.exe", "lexenta.exe.ini", "uninstall.exe"])
+        self.assertEqual(sorted(path.name for path in folder.iterdir()),
+                         ["Lexenta.exe", "lexenta.exe.ini", "uninstall.exe"])
 
     def test_an_update_ends_the_running_copy_in_order_and_its_page_takes_the_start_at_sign_in_back(self):
         self.assertEqual(self.prefix.run(installer(), "/S").returncode, 0)
@@ -207,7 +209,8 @@ class InstallerTest(WineTestCase):
     def assert_the_page_shows_the_programs_art(self):
         """The last page's picture is the program's own art, as committed, not the installer's stock
         picture: judged by its average colour, which no rounding of a Wine version moves far."""
-        pictures = [child for child in self.setup_page() if child["class"] == "Static" and child["style"] & 0xF == SS_BITMAP]
+        pictures = [child for child in self.setup_page()
+                    if child["class"] == "Static" and child["style"] & 0xF == SS_BITMAP]
         self.assertEqual(len(pictures), 1, "the last page shows one picture")
         x, y, width, height = pictures[0]["frame"]
         shown = self.desktop.x11.pixel_rows(Rect(x, y, width, height), self.artefacts / "finish.png")
