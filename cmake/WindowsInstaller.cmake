@@ -1,7 +1,8 @@
 # The Windows installer, lexenta-<version>-setup.exe in the build folder: Debian's makensis (package
 # nsis) packs the program target `lexenta` with resources/windows/installer.nsi, which gets every
 # name and number that lives here too (the four-part project version, the publisher, the program
-# file's name and its icon, LEXENTA_PROGRAM_ICON), so none is typed twice. Include it after src/windows.
+# file's name and its icon, LEXENTA_PROGRAM_ICON, the last page's picture), so none is typed twice.
+# Include it after src/windows.
 
 find_program(LEXENTA_MAKENSIS makensis REQUIRED)
 set(LEXENTA_PUBLISHER "The Lexenta developers" CACHE STRING
@@ -9,6 +10,8 @@ set(LEXENTA_PUBLISHER "The Lexenta developers" CACHE STRING
 
 set(LEXENTA_INSTALLER ${CMAKE_BINARY_DIR}/lexenta-${PROJECT_VERSION}-setup.exe)
 set(LEXENTA_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/resources/windows/installer.nsi)
+# The picture of the installer's last page, which scripts/render-art.sh draws.
+set(LEXENTA_INSTALLER_FINISH_ART ${PROJECT_SOURCE_DIR}/resources/images/installer-finish.bmp)
 
 # -V2: warnings and errors only; -WX: warnings fail the build where the compilers' do.
 set(nsis_options -V2 -INPUTCHARSET UTF8)
@@ -24,8 +27,9 @@ add_custom_command(OUTPUT ${LEXENTA_INSTALLER}
           -DPROGRAM_FILE=$<TARGET_FILE_NAME:lexenta>
           -DOUTFILE=${LEXENTA_INSTALLER}
           -DICON=${LEXENTA_PROGRAM_ICON}
+          -DFINISH_ART=${LEXENTA_INSTALLER_FINISH_ART}
           ${LEXENTA_INSTALLER_SCRIPT}
-  DEPENDS lexenta ${LEXENTA_INSTALLER_SCRIPT} ${LEXENTA_PROGRAM_ICON}
+  DEPENDS lexenta ${LEXENTA_INSTALLER_SCRIPT} ${LEXENTA_PROGRAM_ICON} ${LEXENTA_INSTALLER_FINISH_ART}
   COMMENT "Making the installer lexenta-${PROJECT_VERSION}-setup.exe"
   VERBATIM)
 add_custom_target(lexenta_installer ALL DEPENDS ${LEXENTA_INSTALLER})

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Regenerates every committed PNG under resources/ from the SVG drawings in resources/art.
-# The build reads only the PNGs, so run this after editing a drawing and commit what it writes.
+# Regenerates every committed PNG under resources/, and the Windows installer's BMP, from the SVG
+# drawings in resources/art. The build reads only what this writes, so run it after editing a
+# drawing and commit what it writes.
 #   scripts/render-art.sh          write the PNGs (and the scalable icon) in place
 #   scripts/render-art.sh --check  render into a scratch folder and fail if a committed PNG is stale
 # Needs rsvg-convert (librsvg2-bin) and convert (imagemagick).
@@ -59,12 +60,16 @@ for size in 22 24 48 64 128 256; do
 done
 cp "$art/lexenta.svg" "$out/icons/lexenta.svg"
 
+# The Windows installer's last page shows a 164 x 314 picture, as a 24-bit BMP.
+rsvg-convert "$art/installer-finish.svg" --output "$scratch/installer-finish.png"
+convert "$scratch/installer-finish.png" -alpha off -type TrueColor BMP3:"$out/images/installer-finish.bmp"
+
 if [ "$out" = "$root/resources" ]; then
   exit 0
 fi
 
 stale=0
-for file in images/istTool.png images/istTool@1.5x.png images/istTool@2x.png icons/lexenta-16.png icons/lexenta-22.png icons/lexenta-24.png \
+for file in images/istTool.png images/istTool@1.5x.png images/istTool@2x.png images/installer-finish.bmp icons/lexenta-16.png icons/lexenta-22.png icons/lexenta-24.png \
             icons/lexenta-32.png icons/lexenta-48.png icons/lexenta-64.png icons/lexenta-128.png \
             icons/lexenta-256.png; do
   committed=$root/resources/$file

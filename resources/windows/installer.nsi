@@ -1,11 +1,13 @@
 ; Lexenta's Windows installer: a per-user install that needs no administrator, so the settings file
 ; beside the program stays writable. The build passes every name and number that also lives
 ; elsewhere (see cmake/WindowsInstaller.cmake):
-;   makensis -DVERSION=a.b.c.d -DPROGRAM=path/lexenta.exe -DPROGRAM_FILE=lexenta.exe -DPUBLISHER=...
-;            -DOUTFILE=... [-DICON=...] installer.nsi
+;   makensis -DVERSION=a.b.c.d -DPROGRAM=path/Lexenta.exe -DPROGRAM_FILE=Lexenta.exe -DPUBLISHER=...
+;            -DOUTFILE=... -DFINISH_ART=path/installer-finish.bmp [-DICON=...] installer.nsi
 ; The program file's name keys the settings file and the browser control's per-program mode.
-; Silent with /S; the uninstaller leaves the user's settings file (lexenta.exe.ini beside the program,
-; or %APPDATA%\Lexenta\lexenta.exe.ini) where it is.
+; Silent with /S; an update keeps the start at sign-in as the user left it. The first page says what
+; will happen before it does (a running Lexenta is closed, and started again at the end); the
+; uninstaller says that the user's settings file (Lexenta.exe.ini beside the program, or
+; %APPDATA%\Lexenta\Lexenta.exe.ini) stays where it is, and where.
 
 Unicode true
 Target amd64-unicode
@@ -47,23 +49,54 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
   !define MUI_UNICON "${ICON}"
 !endif
 !define MUI_ABORTWARNING
+; The program's own art on the last page (scripts/render-art.sh draws it).
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${FINISH_ART}"
 
 Var StartWithWindows
 Var StartWithWindowsBox
 Var WasRunning
+; 1 when Lexenta is installed for this user already, and this is an update.
+Var Installed
+Var SettingsFile
 
 Page custom StartupPageShow StartupPageLeave
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM_FILE}"
 !insertmacro MUI_PAGE_FINISH
 
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${PRODUCT} will be removed from $INSTDIR. A running ${PRODUCT} is closed \
+  first, and saves its settings as it closes. Your settings file stays: $SettingsFile (delete it to have \
+  ${PRODUCT} forget where its window was and which dictionary it showed)."
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "English"
 
+; A first install offers the start at sign-in; an update keeps the choice the user made since, which
+; the Run value shows now.
 Function .onInit
   StrCpy $StartWithWindows ${BST_CHECKED}
+  StrCpy $Installed 0
+  ClearErrors
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "DisplayName"
+  ${IfNot} ${Errors}
+    StrCpy $Installed 1
+    ClearErrors
+    ReadRegStr $0 HKCU "${RUN_KEY}" "${PRODUCT}"
+    ${If} ${Errors}
+      StrCpy $StartWithWindows ${BST_UNCHECKED}
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Where the program keeps its settings: beside itself, as the installed copy may write there, unless
+; an earlier copy kept them in the user's application data.
+Function un.onInit
+  StrCpy $SettingsFile "$INSTDIR\${PROGRAM_FILE}.ini"
+  ${IfNot} ${FileExists} "$SettingsFile"
+  ${AndIf} ${FileExists} "$APPDATA\${PRODUCT}\${PROGRAM_FILE}.ini"
+    StrCpy $SettingsFile "$APPDATA\${PRODUCT}\${PROGRAM_FILE}.ini"
+  ${EndIf}
 FunctionEnd
 
 ; Ends every running copy of Lexenta in order, as Windows' Restart Manager does for a program whose
@@ -99,13 +132,27 @@ FunctionEnd
 !insertmacro END_RUNNING_COPIES "un."
 
 Function StartupPageShow
-  !insertmacro MUI_HEADER_TEXT "Start with Windows" "Lexenta waits in the notification area for Ctrl+Shift+D."
+  ; What will happen, before it does.
+  ${If} $Installed = 1
+    StrCpy $2 "Update ${PRODUCT}"
+    StrCpy $1 "${PRODUCT} in $INSTDIR will be updated to version ${VERSION}, for you alone."
+  ${Else}
+    StrCpy $2 "Install ${PRODUCT}"
+    StrCpy $1 "${PRODUCT} will be installed for you alone, in $INSTDIR."
+  ${EndIf}
+  !insertmacro MUI_HEADER_TEXT "$2" "${PRODUCT} waits in the notification area for Ctrl+Shift+D."
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateLabel} 0 0 100% 24u "Lexenta is installed for you alone, in $INSTDIR. It can start by \
-    itself each time you sign in to Windows, so that the hotkey always works."
+  FindWindow $0 "${MAIN_WINDOW_CLASS}"
+  ${If} $0 <> 0
+    StrCpy $1 "$1$\r$\n$\r$\n${PRODUCT} is running now: setup closes it first, and it saves its settings as it \
+      closes. It is started again at the end."
+  ${EndIf}
+  StrCpy $1 "$1$\r$\n$\r$\n${PRODUCT} can start by itself each time you sign in to Windows, so that the hotkey \
+    always works."
+  ${NSD_CreateLabel} 0 0 100% 72u "$1"
   Pop $0
-  ${NSD_CreateCheckbox} 0 36u 100% 12u "&Start Lexenta when I sign in to Windows"
+  ${NSD_CreateCheckbox} 0 80u 100% 12u "&Start Lexenta when I sign in to Windows"
   Pop $StartWithWindowsBox
   ${NSD_SetState} $StartWithWindowsBox $StartWithWindows
   ${NSD_SetFocus} $StartWithWindowsBox
@@ -121,6 +168,9 @@ FunctionEnd
 Section "Lexenta"
   Call EndRunningCopies
   SetOutPath "$INSTDIR"
+  ; A file written over another keeps the old one's name, whatever the case of its letters: an
+  ; earlier lexenta.exe goes first, so that the title, taken from the name, is the program's own.
+  Delete "$INSTDIR\${PROGRAM_FILE}"
   File "/oname=${PROGRAM_FILE}" "${PROGRAM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM_FILE}"

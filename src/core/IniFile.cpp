@@ -53,6 +53,7 @@ IniWriteError::IniWriteError(const std::filesystem::path& path)
 struct IniFile::Impl {
     std::filesystem::path path;
     IniText text;
+    std::u16string_view newLines;
     // A file that exists but cannot be read must not be replaced by what little was written.
     bool unreadable = false;
 
@@ -101,7 +102,7 @@ struct IniFile::Impl {
     // Adds `content` as a line of its own after `line`, giving `line` an ending if it had none.
     void InsertLineAfter(const IniLine& line, std::u16string content)
     {
-        const std::u16string ending(LineEndingOf(text.units));
+        const std::u16string ending(LineEndingOf(text.units, newLines));
         if (line.HasLineEnding())
             text.units.insert(line.next, content + ending);
         else
@@ -110,7 +111,7 @@ struct IniFile::Impl {
 
     void AppendSection(std::u16string section, std::u16string keyLine)
     {
-        const std::u16string ending(LineEndingOf(text.units));
+        const std::u16string ending(LineEndingOf(text.units, newLines));
         const std::size_t readerEnd = IniReaderEnd(text.units, text.encoding);
         const bool endsWithLine = readerEnd == 0 || (readerEnd == text.units.size() &&
                                                      (text.units.back() == u'\n' || text.units.back() == u'\r'));
@@ -120,9 +121,10 @@ struct IniFile::Impl {
     }
 };
 
-IniFile::IniFile(std::filesystem::path path) : impl_(new Impl)
+IniFile::IniFile(std::filesystem::path path, std::u16string_view newLines) : impl_(new Impl)
 {
     impl_->path = std::move(path);
+    impl_->newLines = newLines;
     FileBytes file = ReadFileBytes(impl_->path);
     impl_->unreadable = file.status == FileReadStatus::Unreadable;
     if (file.status == FileReadStatus::Read)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/system/SystemLineEnding.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -20,10 +22,11 @@ public:
 // of one pair of surrounding quotes, at most 2047 characters. A missing or unreadable file reads as
 // empty. Writing touches only the value of the key written (or adds the key, or the section) where
 // such a reader looks for it, so every other byte of the file, its encoding and its line endings
-// stay as they were.
+// stay as they were. Lines written into a file without any line ending yet (a new file, an empty
+// one) end with `newLines`: as the system's own text files end them, unless told otherwise.
 class IniFile {
 public:
-    explicit IniFile(std::filesystem::path path);
+    explicit IniFile(std::filesystem::path path, std::u16string_view newLines = SystemLineEnding());
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;

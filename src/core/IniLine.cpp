@@ -92,10 +92,12 @@ IniLine ParseIniLine(std::u16string_view text, std::size_t begin)
     return line;
 }
 
-std::u16string_view LineEndingOf(std::u16string_view text)
+std::u16string_view LineEndingOf(std::u16string_view text, std::u16string_view withoutAny)
 {
     const std::size_t ending = text.find_first_of(u"\r\n");
-    if (ending == std::u16string_view::npos || text[ending] == u'\n')
+    if (ending == std::u16string_view::npos)
+        return withoutAny;
+    if (text[ending] == u'\n')
         return u"\n";
     if (ending + 1 < text.size() && text[ending + 1] == u'\n')
         return u"\r\n";

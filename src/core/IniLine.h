@@ -27,8 +27,8 @@ struct IniLine {
 // or to the line's end without one); any other line with text is a key, with or without '='.
 IniLine ParseIniLine(std::u16string_view text, std::size_t begin);
 
-// The line ending the text already uses (its first one), LF for a text without any.
-std::u16string_view LineEndingOf(std::u16string_view text);
+// The line ending the text already uses (its first one), `withoutAny` for a text without any.
+std::u16string_view LineEndingOf(std::u16string_view text, std::u16string_view withoutAny);
 
 // Windows' blanks: space, the control characters from tab to carriage return, and Ctrl+Z, which
 // DOS editors left at the end of text files.

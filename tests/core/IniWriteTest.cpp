@@ -27,6 +27,8 @@ struct WriteCase {
     std::optional<std::string> before;  // no file at all when empty
     std::vector<Assignment> writes;
     std::string after;
+    // How lines end where the file has no line ending of its own yet.
+    std::u16string_view newLines = u"\n";
 };
 
 void PrintTo(const WriteCase& c, std::ostream* out)
@@ -44,7 +46,7 @@ TEST_P(IniWriteTest, ChangesOnlyTheBytesOfTheWrittenKeys)
     if (c.before)
         WriteBytes(path, *c.before);
 
-    IniFile ini(path);
+    IniFile ini(path, c.newLines);
     for (const Assignment& write : c.writes)
         ini.WriteString(write.section, write.key, write.value);
     EXPECT_EQ(ReadBytes(path), c.before.value_or("")) << "written before UpdateFile";
@@ -79,6 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"FormPos", "Left", "1"}, {"FormPos", "Top", "2"}, {"Dic", "LastDic", "3"}},
                   "[FormPos]\nLeft=1\nTop=2\n[Dic]\nLastDic=3\n"},
         WriteCase{"EmptyFile", "", {{"Dic", "LastDic", "3"}}, "[Dic]\nLastDic=3\n"},
+        WriteCase{"NewFileWithCrLf",
+                  std::nullopt,
+                  {{"FormPos", "Left", "1"}, {"Dic", "LastDic", "3"}},
+                  "[FormPos]\r\nLeft=1\r\n[Dic]\r\nLastDic=3\r\n",
+                  u"\r\n"},
+        WriteCase{"EmptyFileWithCrLf", "", {{"Dic", "LastDic", "3"}}, "[Dic]\r\nLastDic=3\r\n", u"\r\n"},
+        WriteCase{"LfKeptWhereNewFilesTakeCrLf",
+                  "[FormPos]\nLeft=1",
+                  {{"FormPos", "Top", "2"}, {"Dic", "LastDic", "3"}},
+                  "[FormPos]\nLeft=1\nTop=2\n[Dic]\nLastDic=3\n",
+                  u"\r\n"},
+        WriteCase{"CrKeptWhereNewFilesTakeCrLf",
+                  "[Dic]\rLastDic=1\r",
+                  {{"FormPos", "Left", "4"}},
+                  "[Dic]\rLastDic=1\r[FormPos]\rLeft=4\r",
+                  u"\r\n"},
         WriteCase{"AddSectionToFileWithoutFinalEnding",
                   "[FormPos]\nLeft=1",
                   {{"Dic", "LastDic", "4"}},
@@ -127,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IniWriteIntegerTest, StoresDecimalText)
 {
     TemporaryFolder folder;
-    IniFile ini(folder / "settings.ini");
+    IniFile ini(folder / "settings.ini", u"\n");
     ini.WriteInteger("FormPos", "Left", -2147483647 - 1);
     ini.WriteInteger("FormPos", "Top", 2147483647);
     ini.UpdateFile();

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include "core/system/SystemLineEnding.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -15,6 +17,19 @@ std::string FolderListing(const std::filesystem::path& folder)
     for (const auto& name : names)
         listing += (listing.empty() ? "" : " ") + name;
     return listing;
+}
+
+std::string WithSystemLineEnds(std::string_view lines)
+{
+    const std::u16string_view ending = SystemLineEnding();
+    std::string text;
+    for (const char c : lines) {
+        if (c == '\n')
+            text.append(ending.begin(), ending.end());
+        else
+            text += c;
+    }
+    return text;
 }
 
 std::string Utf16LeWithBom(std::u16string_view text)

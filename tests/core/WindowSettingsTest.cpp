@@ -6,12 +6,14 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace lexenta {
 namespace {
 
 using test::ReadBytes;
 using test::TemporaryFolder;
+using test::WithSystemLineEnds;
 using test::WriteBytes;
 
 void ExpectSettings(const WindowSettings& actual, const WindowSettings& expected)
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FirstSaveCase {
     const char* name;
     void (*save)(const std::filesystem::path&);
-    const char* written;
+    std::string written;
 };
 
 void PrintTo(const FirstSaveCase& c, std::ostream* out)
@@ -107,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](const std::filesystem::path& path) {
                                         WriteWindowSettings(path, WindowSettings{1, 2, 3});
                                     },
-                                    "[FormPos]\nLeft=1\nTop=2\n[Dic]\nLastDic=3\n"},
+                                    WithSystemLineEnds("[FormPos]\nLeft=1\nTop=2\n[Dic]\nLastDic=3\n")},
                       FirstSaveCase{"DictionaryAlone", [](const std::filesystem::path& path) { WriteLastDic(path, 3); },
-                                    "[Dic]\nLastDic=3\n"}),
+                                    WithSystemLineEnds("[Dic]\nLastDic=3\n")}),
     [](const ::testing::TestParamInfo<FirstSaveCase>& info) { return info.param.name; });
 
 TEST(WindowSettingsTest, DefaultsWhenFileOrValuesAreMissingOrMalformed)
@@ -127,7 +129,8 @@ TEST(WindowSettingsTest, RoundTripKeepsValuesOutsideTheCatalogue)
     const auto path = folder / "Lexenta.ini";
     const WindowSettings saved{-1920, 2147483647, -2147483647 - 1};
     WriteWindowSettings(path, saved);
-    EXPECT_EQ(ReadBytes(path), "[FormPos]\nLeft=-1920\nTop=2147483647\n[Dic]\nLastDic=-2147483648\n");
+    EXPECT_EQ(ReadBytes(path),
+              WithSystemLineEnds("[FormPos]\nLeft=-1920\nTop=2147483647\n[Dic]\nLastDic=-2147483648\n"));
     ExpectSettings(ReadWindowSettings(path), saved);
 }
 

@@ -19,6 +19,10 @@ public:
     // Puts the icon back after the shell restarted ("TaskbarCreated"); false when it could not.
     virtual bool AddAgain() = 0;
 
+    // Shows `icon` in place of the one given before (drawn for a screen's new density, say); an
+    // icon not in the area now shows it when it is put back.
+    virtual void SetIcon(HICON icon) = 0;
+
     virtual void Remove() = 0;
 
     // Whether the icon is in the area now.

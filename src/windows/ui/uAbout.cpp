@@ -160,9 +160,9 @@ void TfrmAbout::PlaceOverMainWindow()
     if (placed_ || !frmMain)
         return;
     placed_ = true;
-    RECT owner{};
+    // Over where the main window is, or comes back to when it is minimised.
+    const RECT owner = frmMain->RestoredFrame();
     RECT box{};
-    ::GetWindowRect(frmMain->Handle(), &owner);
     ::GetWindowRect(Handle(), &box);
     const LONG width = box.right - box.left;
     const LONG height = box.bottom - box.top;
@@ -174,7 +174,7 @@ void TfrmAbout::PlaceOverMainWindow()
 void TfrmAbout::ShowModal()
 {
     if (modal_) {
-        ::SetForegroundWindow(Handle());
+        ShowRaised();
         return;
     }
     PlaceOverMainWindow();

@@ -39,9 +39,7 @@ TfrmGoogleTrans::~TfrmGoogleTrans()
 
 void TfrmGoogleTrans::ShowWindow()
 {
-    ::ShowWindow(Handle(), SW_SHOW);
-    ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetForegroundWindow(Handle());
+    ShowRaised();
 }
 
 void TfrmGoogleTrans::Layout(UINT dpi)

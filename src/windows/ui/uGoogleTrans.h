@@ -15,7 +15,7 @@ public:
     TfrmGoogleTrans(const std::function<std::unique_ptr<WebBrowserView>(HWND parent)>& createWebView, HWND owner);
     ~TfrmGoogleTrans() override;
 
-    // Makes the window visible and brings it to the front.
+    // Makes the window visible, restored should it be minimised, and brings it to the front.
     void ShowWindow();
 
 protected:

@@ -11,6 +11,7 @@
 #include "windows/platform/win32/Text.h"
 #include "windows/platform/win32/WorkAreas.h"
 #include "windows/ui/OwnerWindow.h"
+#include "windows/ui/SpeedButtonLook.h"
 #include "windows/ui/uAbout.h"
 #include "windows/ui/uGoogleTrans.h"
 
@@ -58,6 +59,14 @@ constexpr bool ButtonsAreTheToolButtons()
 }
 static_assert(ButtonsAreTheToolButtons());
 
+// The program's icon drawn for the notification area of a screen of `dpi`.
+HICON TrayImageFor(UINT dpi)
+{
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                           ::GetSystemMetricsForDpi(SM_CXSMICON, dpi),
+                                           ::GetSystemMetricsForDpi(SM_CYSMICON, dpi), 0));
+}
+
 // Ctrl with a button's digit presses it, from anywhere in the window.
 HACCEL CreateToolButtonKeys()
 {
@@ -91,10 +100,7 @@ TfrmMain::TfrmMain(Services services, OwnerWindow& owner, MessageLoop& loop)
     toolButtonKeys_ = CreateToolButtonKeys();
     loop_.SetAccelerators(Handle(), toolButtonKeys_);
 
-    const UINT dpi = DpiOf(Handle());
-    trayImage_ = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                 ::GetSystemMetricsForDpi(SM_CXSMICON, dpi),
-                                                 ::GetSystemMetricsForDpi(SM_CYSMICON, dpi), 0));
+    trayImage_ = TrayImageFor(DpiOf(Handle()));
     services_.trayIcon->Add(Handle(), kTrayMessage, trayImage_, ApplicationTitle());
 
     LoadSettings();
@@ -162,6 +168,19 @@ void TfrmMain::Layout(UINT dpi)
                            reinterpret_cast<LPARAM>(istTool_->GetIcon(place.image)));
     }
     ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TfrmMain::RedrawTrayImage(UINT dpi)
+{
+    // The shell would stretch the icon made for the old density; the old one goes once the area
+    // shows the new one.
+    const HICON image = TrayImageFor(dpi);
+    if (!image)
+        return;
+    services_.trayIcon->SetIcon(image);
+    if (trayImage_)
+        ::DestroyIcon(trayImage_);
+    trayImage_ = image;
 }
 
 void TfrmMain::PaintPanel()
@@ -246,12 +265,21 @@ LRESULT TfrmMain::Message(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DPICHANGED: {
         MoveToSuggestedPlace(Handle(), lParam);
-        ReportingExceptions([&] { Layout(HIWORD(wParam)); });
+        ReportingExceptions([&] {
+            Layout(HIWORD(wParam));
+            RedrawTrayImage(HIWORD(wParam));
+        });
         return 0;
     }
     case WM_PAINT:
         PaintPanel();
         return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == NM_CUSTOMDRAW && IsSpeedButton(header->hwndFrom))
+            return DrawSpeedButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), DpiOf(Handle()));
+        break;
+    }
     default:
         break;
     }
@@ -328,9 +356,7 @@ void TfrmMain::Show()
 
 void TfrmMain::ShowMainWindow()
 {
-    ::ShowWindow(Handle(), SW_SHOW);
-    ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetForegroundWindow(Handle());
+    ShowRaised();
 }
 
 void TfrmMain::SelectDic(DictionaryIndex index)
@@ -357,8 +383,7 @@ void TfrmMain::LoadSettings()
 
 void TfrmMain::SaveSettings()
 {
-    RECT bounds{};
-    ::GetWindowRect(Handle(), &bounds);
+    const RECT bounds = RestoredFrame();
     WriteWindowSettings(services_.settingsFile,
                         {static_cast<std::int32_t>(bounds.left), static_cast<std::int32_t>(bounds.top), CurrentDic()});
 }

@@ -46,7 +46,8 @@ public:
 
     // The first showing, as the message loop's start does.
     void Show();
-    // Shows the window, raised and with the keyboard focus, as the hotkey does.
+    // Shows the window, restored should it be minimised, raised and with the keyboard focus, as
+    // the hotkey does.
     void ShowMainWindow() override;
 
     void SelectDic(DictionaryIndex index);
@@ -65,6 +66,7 @@ protected:
 private:
     void CreateControls();
     void Layout(UINT dpi);
+    void RedrawTrayImage(UINT dpi);
     void PaintPanel();
     void Command(UINT id);
     bool IsSpeedButton(HWND window) const;

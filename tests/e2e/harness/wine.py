@@ -237,9 +237,15 @@ class WinePrefix:
         """Type chords such as 'ctrl+shift+d' into Wine's input queue, as a user's keyboard would."""
         self._probe("press", *chords)
 
+    def minimise(self, title):
+        """Minimise the visible top-level windows titled title through the system, as another program
+        or a shell's "minimise all" does (ShowWindow with SW_MINIMIZE)."""
+        self._probe("minimise", title)
+
     def windows(self):
         """Every top-level window as the system reports it: text, class, visible, enabled, frame and
-        client ([x, y, width, height] on screen), style, owner and children (the same fields)."""
+        client ([x, y, width, height] on screen), style, owner, checked (a button's BM_GETCHECK) and
+        children (the same fields)."""
         output = self._probe("windows").stdout.decode("utf-8", errors="replace")
         return [json.loads(line) for line in output.splitlines() if line.strip()]
 

@@ -1,5 +1,5 @@
-"""Lexenta for Windows under Wine: its window, the tray, the hotkey, Exit, the buttons' addresses,
-the translation window and the About box. Wine's IE control fetches pages but draws nothing, so
+"""Lexenta for Windows under Wine: its window, the tray, the hotkey, the ways back to a window the
+system minimised, Exit, the buttons' addresses, the translation window and the About box. Wine's IE control fetches pages but draws nothing, so
 pages are judged by what reaches the stub, never by pixels.
 
 The program's secondary windows are owned, as on Windows, by its hidden application window, so the
@@ -15,6 +15,7 @@ from main_window import (ABOUT_OK_CENTRE, CLIENT_SIZE, DICTIONARIES, HOMEPAGE_LI
 from wine_e2e import WineTestCase
 
 MWM_FUNC_RESIZE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x02, 0x08, 0x10
+WS_MINIMIZE = 0x20000000
 TRANSLATION_CLIENT_SIZE = (1103, 594)
 # What the tray menu shows, top to bottom: its title, then Main Window, Google Translate and About,
 # then Exit, with separators between the three groups.
@@ -118,6 +119,30 @@ class ResidencyTest(WineTestCase):
 
         app.choose_tray_menu_entry(MENU_EXIT)
         self.assertEqual(app.wait_exit(), 0)
+
+    def test_every_way_back_restores_a_window_the_system_minimised(self):
+        app, window = self.start_shown("[FormPos]\r\nLeft=180\r\nTop=90\r\n")
+        ways_back = [("Ctrl+Shift+D", "Lexenta", lambda: app.key("ctrl+shift+d")),
+                     ("the tray's Main Window", "Lexenta", lambda: app.choose_tray_menu_entry(MENU_MAIN)),
+                     ("the tray's Google Translate", "Google Translate",
+                      lambda: app.choose_tray_menu_entry(MENU_TRANSLATE))]
+        app.choose_tray_menu_entry(MENU_TRANSLATE)
+        app.wait_for_window("Google Translate")
+        for way, title, take in ways_back:
+            with self.subTest(way):
+                shown = app.wait_for_window(title)
+                place = app.system_window(title)["frame"]
+                self.prefix.minimise(title)
+                app.wait_viewable(shown, viewable=False)
+                take()
+                app.wait_viewable(shown)
+                system = app.system_window(title)
+                self.assertFalse(system["style"] & WS_MINIMIZE, "restored, not shown minimised")
+                self.assertEqual(system["frame"], place, "back where it was")
+        app.choose_tray_menu_entry(MENU_EXIT)
+        self.assertEqual(app.wait_exit(), 0)
+        settings = read_settings(app)
+        self.assertEqual((settings["FormPos", "left"], settings["FormPos", "top"]), ("180", "90"))
 
     def test_exit_and_the_sessions_end_save_the_hidden_windows_moved_place_and_unknown_dictionary(self):
         endings = [("Exit in the tray menu", lambda app: app.choose_tray_menu_entry(MENU_EXIT)),

@@ -3,8 +3,11 @@
 //                               the keys enter Wine's own input queue as a user's typing would, and
 //                               reach the hotkey registrations whatever the X server's focus is;
 //   window_probe windows        prints one JSON object per top-level window, with its child
-//                               windows, as the system reports them to any other program.
-// Exit codes: 0 done, 2 a usage error, 3 the system refused the input.
+//                               windows, as the system reports them to any other program (a
+//                               button's check state included);
+//   window_probe minimise TITLE minimises every visible top-level window titled TITLE, as another
+//                               program (a shell's "minimise all") does, with ShowWindow.
+// Exit codes: 0 done, 2 a usage error, 3 the system refused the input, 4 no such window.
 #include <windows.h>
 
 #include <cstdio>
@@ -155,6 +158,15 @@ RECT clientOnScreen(HWND window)
     return client;
 }
 
+// A button's check state (BST_CHECKED is 1); 0 for other windows.
+LRESULT checkState(HWND window)
+{
+    DWORD_PTR state = 0;
+    if (className(window) == L"Button")
+        SendMessageTimeoutW(window, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+    return static_cast<LRESULT>(state);
+}
+
 std::string windowJson(HWND window)
 {
     RECT frame{};
@@ -164,12 +176,13 @@ std::string windowJson(HWND window)
     char numbers[256];
     std::snprintf(numbers, sizeof numbers,
                   "\"handle\": %llu, \"process\": %lu, \"visible\": %s, \"enabled\": %s, \"owner\": %llu, "
-                  "\"style\": %lu, \"exstyle\": %lu",
+                  "\"style\": %lu, \"exstyle\": %lu, \"checked\": %lld",
                   static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)), process,
                   IsWindowVisible(window) ? "true" : "false", IsWindowEnabled(window) ? "true" : "false",
                   static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(window, GW_OWNER))),
                   static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE)),
-                  static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+                  static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
+                  static_cast<long long>(checkState(window)));
     return std::string("{") + numbers + ", \"class\": " + jsonString(className(window)) +
            ", \"text\": " + jsonString(windowText(window)) + ", \"frame\": " + rectJson(frame) +
            ", \"client\": " + rectJson(clientOnScreen(window));
@@ -200,6 +213,28 @@ int listWindows()
     return 0;
 }
 
+struct Minimising {
+    const wchar_t* title;
+    int minimised;
+};
+
+BOOL CALLBACK minimiseTitled(HWND window, LPARAM state)
+{
+    auto* minimising = reinterpret_cast<Minimising*>(state);
+    if (IsWindowVisible(window) && windowText(window) == minimising->title) {
+        ShowWindow(window, SW_MINIMIZE);
+        ++minimising->minimised;
+    }
+    return TRUE;
+}
+
+int minimise(const wchar_t* title)
+{
+    Minimising minimising{title, 0};
+    EnumWindows(minimiseTitled, reinterpret_cast<LPARAM>(&minimising));
+    return minimising.minimised ? 0 : 4;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -211,6 +246,9 @@ int wmain(int argc, wchar_t** argv)
     if (command == L"windows" && argc == 2) {
         return listWindows();
     }
-    std::fwprintf(stderr, L"usage: window_probe press CHORD... | window_probe windows\n");
+    if (command == L"minimise" && argc == 3) {
+        return minimise(argv[2]);
+    }
+    std::fwprintf(stderr, L"usage: window_probe press CHORD... | window_probe windows | window_probe minimise TITLE\n");
     return 2;
 }

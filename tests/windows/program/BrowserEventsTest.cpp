@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exdisp.h>
 #include <exdispid.h>
 #include <shobjidl.h>
 
@@ -72,6 +73,12 @@ public:
         VARIANT& argument = Push();
         argument.vt = VT_BYREF | VT_BOOL;
         argument.pboolVal = &cancel;
+    }
+    void Bool(bool value)
+    {
+        VARIANT& argument = Push();
+        argument.vt = VT_BOOL;
+        argument.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
     }
     void Empty() { Push(); }
 
@@ -177,9 +184,31 @@ TEST_F(BrowserEventsTest, BrowserGoingAwayShowsNothingMoreAndOpensNothing)
     EXPECT_TRUE(opened_.empty());
 }
 
+TEST_F(BrowserEventsTest, KnowsWhetherThereIsAPageToGoBackTo)
+{
+    const auto commandStateChange = [this](LONG command, bool enable) {
+        Arguments arguments;
+        arguments.Number(command);
+        arguments.Bool(enable);
+        DISPPARAMS parameters = arguments.Parameters();
+        events_->Invoke(DISPID_COMMANDSTATECHANGE, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr,
+                        nullptr);
+    };
+    EXPECT_FALSE(events_->CanGoBack()) << "a new browser has no history";
+    commandStateChange(CSC_NAVIGATEBACK, true);
+    EXPECT_TRUE(events_->CanGoBack());
+    commandStateChange(CSC_NAVIGATEFORWARD, false);
+    EXPECT_TRUE(events_->CanGoBack()) << "forward is another matter";
+    commandStateChange(CSC_NAVIGATEBACK, false);
+    EXPECT_FALSE(events_->CanGoBack());
+}
+
 TEST_F(BrowserEventsTest, OtherEventsAndBrokenArgumentsAreIgnored)
 {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
+    EXPECT_EQ(
+        events_->Invoke(DISPID_COMMANDSTATECHANGE, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+        S_OK);
     EXPECT_EQ(events_->Invoke(DISPID_BEFORENAVIGATE2, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
               S_OK);
     EXPECT_EQ(events_->Invoke(DISPID_NEWWINDOW3, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);

@@ -104,6 +104,7 @@ public:
         ++state_->addedAgain;
         return state_->available;
     }
+    void SetIcon(HICON icon) override { state_->icon = icon; }
     void Remove() override { ++state_->removed; }
     bool Available() const override { return state_->available; }
 

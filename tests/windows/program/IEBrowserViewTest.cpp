@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exdisp.h>
 #include <oleidl.h>
 
 #include <string>
@@ -45,6 +46,16 @@ TEST_F(IEBrowserViewTest, ControlIsInPlaceInItsOwnChildWindow)
     ASSERT_TRUE(application);
     Microsoft::WRL::ComPtr<IOleInPlaceActiveObject> activeObject;
     EXPECT_TRUE(SUCCEEDED(application.As(&activeObject))) << "the object the key forwarding hands Enter and Tab to";
+}
+
+TEST_F(IEBrowserViewTest, ControlTookTheSitesWordToShowNoDialogsOfItsOwn)
+{
+    IEBrowserView view(frame_, [](std::wstring_view) {});
+    Microsoft::WRL::ComPtr<IWebBrowser2> browser;
+    ASSERT_TRUE(SUCCEEDED(view.Application().As(&browser)));
+    VARIANT_BOOL silent = VARIANT_FALSE;
+    ASSERT_EQ(browser->get_Silent(&silent), S_OK);
+    EXPECT_EQ(silent, VARIANT_TRUE) << "the control asks its site when it is placed";
 }
 
 TEST_F(IEBrowserViewTest, GoesAwayWithItsWindowAndMayBeMadeAgain)

@@ -2,6 +2,7 @@
 #include "core/DictionaryCatalogue.h"
 #include "core/WindowSettings.h"
 #include "windows/platform/ProgramFile.h"
+#include "windows/platform/win32/Dpi.h"
 #include "windows/platform/win32/Text.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,15 @@ TEST_F(MainWindowTest, WithoutSettingsOpensAtTheCornerAndExitWritesThem)
     EXPECT_EQ(saved.left, 0);
     EXPECT_EQ(saved.top, 0);
     EXPECT_EQ(saved.lastDic, 0);
-    EXPECT_TRUE(std::filesystem::exists(settingsFile_));
+    EXPECT_EQ(lexenta::test::ReadBytes(settingsFile_), "[FormPos]\r\nLeft=0\r\nTop=0\r\n[Dic]\r\nLastDic=0\r\n")
+        << "a new file's lines end as the system's own profile functions end them";
+}
+
+TEST_F(MainWindowTest, ExistingFileKeepsItsLineEnds)
+{
+    Start("; mine\n[Dic]\nLastDic=2\n");
+    EXPECT_TRUE(Deliver(WM_COMMAND, pmnuExit));
+    EXPECT_EQ(lexenta::test::ReadBytes(settingsFile_), "; mine\n[Dic]\nLastDic=2\n[FormPos]\nLeft=0\nTop=0\n");
 }
 
 TEST_F(MainWindowTest, IndexOutsideTheCatalogueShowsTheFirstAndIsKept)
@@ -199,6 +208,31 @@ TEST_F(MainWindowTest, TrayIconTakesTheTitleAndComesBackWithTheShell)
     EXPECT_EQ(tray_->tip, ApplicationTitle());
     Deliver(::RegisterWindowMessageW(L"TaskbarCreated"));
     EXPECT_EQ(tray_->addedAgain, 1);
+}
+
+// The side of an icon, in pixels.
+int IconSide(HICON icon)
+{
+    ICONINFO info{};
+    if (!icon || !::GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bitmap{};
+    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+TEST_F(MainWindowTest, TrayIconIsDrawnAgainForTheNewDensity)
+{
+    Start();
+    EXPECT_EQ(IconSide(tray_->icon), ::GetSystemMetricsForDpi(SM_CXSMICON, DpiOf(Main())));
+    for (const UINT dpi : {144u, 192u, 96u}) {
+        RECT suggested{};
+        ::GetWindowRect(Main(), &suggested);
+        Deliver(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(IconSide(tray_->icon), ::GetSystemMetricsForDpi(SM_CXSMICON, dpi)) << dpi << " dpi";
+    }
 }
 
 TEST_F(MainWindowTest, HiddenWindowComesBackWhenTheLastWayBackGoes)

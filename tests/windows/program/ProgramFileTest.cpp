@@ -54,6 +54,13 @@ TEST(ProgramFileTest, IsTheRunningProgram)
     EXPECT_EQ(ApplicationTitle(), L"test_win32");
 }
 
+TEST(ProgramFileTest, TheProgramsFileNameGivesItsTitle)
+{
+    const fs::path program(LEXENTA_PROGRAM_FILE);
+    EXPECT_EQ(program.filename(), L"Lexenta.exe");
+    EXPECT_EQ(ApplicationTitleFor(program), L"Lexenta") << "the tray's tooltip and every message box's caption";
+}
+
 TEST(FileVersionTest, ReadsTheFixedVersionOfAProgramFile)
 {
     // This test program carries the version 10.2.3.400, the program the project's version.

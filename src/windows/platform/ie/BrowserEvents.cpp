@@ -154,6 +154,8 @@ HRESULT BrowserEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* paramet
             BeforeNavigate2(*parameters);
         else if (id == DISPID_NEWWINDOW3)
             NewWindow3(*parameters);
+        else if (id == DISPID_COMMANDSTATECHANGE)
+            CommandStateChange(*parameters);
     } catch (...) {
     }
     return S_OK;
@@ -187,6 +189,16 @@ void BrowserEvents::NewWindow3(const DISPPARAMS& parameters)
     if (NewWindowFor(Utf8(url), IsUserRequestedWindow(Number(Argument(parameters, 2)))) ==
         NewWindowHandling::OpenInDefaultBrowser)
         openInDefaultBrowser_(url);
+}
+
+// CommandStateChange(Command, Enable)
+void BrowserEvents::CommandStateChange(const DISPPARAMS& parameters)
+{
+    const VARIANT* enable = Argument(parameters, 1);
+    if (Number(Argument(parameters, 0)) != CSC_NAVIGATEBACK || !enable)
+        return;
+    const VARIANT* value = enable->vt == (VT_BYREF | VT_VARIANT) && enable->pvarVal ? enable->pvarVal : enable;
+    canGoBack_ = value->vt == VT_BOOL && value->boolVal != VARIANT_FALSE;
 }
 
 }  // namespace lexenta::win32

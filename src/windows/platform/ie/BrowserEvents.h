@@ -38,15 +38,20 @@ public:
     // reaches the desktop.
     void Detach();
 
+    // Whether the browser has a page to go back to, as it last said.
+    bool CanGoBack() const { return canGoBack_; }
+
 private:
     ~BrowserEvents() = default;
 
     void BeforeNavigate2(const DISPPARAMS& parameters);
     void NewWindow3(const DISPPARAMS& parameters);
+    void CommandStateChange(const DISPPARAMS& parameters);
 
     IUnknown* topLevel_;
     OpenInDefaultBrowser openInDefaultBrowser_;
     bool detached_ = false;
+    bool canGoBack_ = false;
     ULONG references_ = 1;
 };
 

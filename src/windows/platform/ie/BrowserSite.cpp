@@ -1,8 +1,21 @@
 #include "windows/platform/ie/BrowserSite.h"
 
+#include <utility>
+
 namespace lexenta::win32 {
 
-BrowserSite::BrowserSite(HWND host) : host_(host) {}
+BrowserSite::BrowserSite(HWND host, PageHistory history, MenuChooser choose)
+    : host_(host),
+      pageHost_(*static_cast<IOleClientSite*>(this), host, std::move(history), std::move(choose)),
+      ambient_(*static_cast<IOleClientSite*>(this)),
+      downloads_(*static_cast<IOleClientSite*>(this))
+{
+}
+
+void BrowserSite::Detach()
+{
+    pageHost_.Detach();
+}
 
 HRESULT BrowserSite::QueryInterface(REFIID riid, void** object)
 {
@@ -14,6 +27,16 @@ HRESULT BrowserSite::QueryInterface(REFIID riid, void** object)
         *object = static_cast<IOleInPlaceSite*>(this);
     else if (riid == IID_IOleInPlaceUIWindow || riid == IID_IOleInPlaceFrame)
         *object = static_cast<IOleInPlaceFrame*>(this);
+    else if (riid == IID_IDocHostUIHandler)
+        *object = static_cast<IDocHostUIHandler*>(&pageHost_);
+    else if (riid == IID_IOleCommandTarget)
+        *object = static_cast<IOleCommandTarget*>(&pageHost_);
+    else if (riid == IID_IDispatch)
+        *object = static_cast<IDispatch*>(&ambient_);
+    else if (riid == IID_IServiceProvider)
+        *object = static_cast<IServiceProvider*>(&downloads_);
+    else if (riid == __uuidof(IDownloadManager))
+        *object = static_cast<IDownloadManager*>(&downloads_);
     else {
         *object = nullptr;
         return E_NOINTERFACE;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "windows/platform/ie/AmbientProperties.h"
+#include "windows/platform/ie/PageContextMenu.h"
+#include "windows/platform/ie/PageHostUi.h"
+#include "windows/platform/ie/RefusedDownloads.h"
+
 #include <windows.h>
 
 #include <oleidl.h>
@@ -7,10 +12,16 @@
 namespace lexenta::win32 {
 
 // The container side of an embedded control's in-place activation: the control lives in `host`,
-// fills its client area, and has no menus, tool bars or status bar of ours to merge with.
+// fills its client area, and has no menus, tool bars or status bar of ours to merge with. For the
+// browser's engine the site is also its host: how pages look and which menus, keys and dialogs
+// they get (PageHostUi), the ambient properties (AmbientProperties) and the refusal of downloads
+// (RefusedDownloads), all reached through the site, as the engine expects.
 class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
 public:
-    explicit BrowserSite(HWND host);
+    explicit BrowserSite(HWND host, PageHistory history = {}, MenuChooser choose = ChooseFromPopupMenu);
+
+    // The browser around the page is going away: nothing the site does reaches it from now on.
+    void Detach();
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -60,6 +71,9 @@ private:
 
     HWND host_;
     ULONG references_ = 1;
+    PageHostUi pageHost_;
+    AmbientProperties ambient_;
+    RefusedDownloads downloads_;
 };
 
 }  // namespace lexenta::win32

@@ -67,7 +67,11 @@ IEBrowserView::IEBrowserView(HWND parent, OpenInDefaultBrowser openInDefaultBrow
                               parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!host_)
         throw std::runtime_error("The web browser's window could not be made: " + SystemMessage(::GetLastError()));
-    site_ = new BrowserSite(host_);
+    site_ = new BrowserSite(host_, PageHistory{[this] { return events_ && events_->CanGoBack(); },
+                                               [this] {
+                                                   if (browser_)
+                                                       browser_->GoBack();
+                                               }});
     try {
         Check(::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&control_)), "created");
         Check(control_->SetClientSite(site_), "placed");
@@ -96,6 +100,8 @@ IEBrowserView::~IEBrowserView()
 
 void IEBrowserView::TearDown()
 {
+    if (site_)
+        site_->Detach();
     if (events_)
         events_->Detach();
     if (eventSource_ && eventCookie_)

@@ -40,6 +40,16 @@ bool NotifyIconTray::AddAgain()
     return added_;
 }
 
+void NotifyIconTray::SetIcon(HICON icon)
+{
+    data_.hIcon = icon;
+    if (!added_)
+        return;
+    NOTIFYICONDATAW change = data_;
+    change.uFlags = NIF_ICON;
+    ::Shell_NotifyIconW(NIM_MODIFY, &change);
+}
+
 void NotifyIconTray::Remove()
 {
     if (added_)

@@ -16,6 +16,7 @@ public:
 
     bool Add(HWND window, UINT callbackMessage, HICON icon, std::wstring_view tip) override;
     bool AddAgain() override;
+    void SetIcon(HICON icon) override;
     void Remove() override;
     bool Available() const override;
 

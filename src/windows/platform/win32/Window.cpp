@@ -41,6 +41,35 @@ void Window::Create(const wchar_t* className, DWORD exStyle, DWORD style, const 
                                  " could not be made: " + SystemMessage(::GetLastError()));
 }
 
+void Window::ShowRaised()
+{
+    ::ShowWindow(handle_, ::IsIconic(handle_) ? SW_RESTORE : SW_SHOW);
+    ::SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetForegroundWindow(handle_);
+}
+
+RECT Window::RestoredFrame() const
+{
+    RECT frame{};
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!::IsIconic(handle_) || !::GetWindowPlacement(handle_, &placement)) {
+        ::GetWindowRect(handle_, &frame);
+        return frame;
+    }
+    frame = placement.rcNormalPosition;
+    // The placement of a window that is no tool window counts from the work area's corner, which a
+    // task bar at the top or left moves away from the screen's.
+    if ((::GetWindowLongPtrW(handle_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) == 0) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (::GetMonitorInfoW(::MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor))
+            ::OffsetRect(&frame, monitor.rcWork.left - monitor.rcMonitor.left,
+                         monitor.rcWork.top - monitor.rcMonitor.top);
+    }
+    return frame;
+}
+
 LRESULT Window::DefaultProcedure(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::DefWindowProcW(handle_, message, wParam, lParam);

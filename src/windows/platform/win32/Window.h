@@ -14,6 +14,14 @@ public:
 
     HWND Handle() const { return handle_; }
 
+    // Makes the window visible in front of the others, with the keyboard: a window the system
+    // minimised is restored to where it was first, since showing alone leaves it minimised.
+    void ShowRaised();
+
+    // The window's frame on the screen; for a minimised window the frame it is restored to, not
+    // the place the system parks it at while it is minimised.
+    RECT RestoredFrame() const;
+
 protected:
     // Registers `className` (once per process) and creates the window; throws when either fails.
     void Create(const wchar_t* className, DWORD exStyle, DWORD style, const wchar_t* caption, const RECT& bounds,

@@ -1,0 +1,10 @@
+#include "core/system/SystemLineEnding.h"
+
+namespace lexenta {
+
+std::u16string_view SystemLineEnding()
+{
+    return u"\r\n";
+}
+
+}  // namespace lexenta
