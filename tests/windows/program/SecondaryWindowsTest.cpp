@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -189,8 +190,10 @@ TEST_F(AboutBoxTest, FirstShowingCentresItOverTheMainWindowThenItStays)
     ShowAboutBox();
     RECT box{};
     ::GetWindowRect(about_->Handle(), &box);
-    EXPECT_EQ((box.left + box.right) / 2, (main.left + main.right) / 2);
-    EXPECT_EQ((box.top + box.bottom) / 2, (main.top + main.bottom) / 2);
+    // Whole pixels cannot always centre exactly: a box whose size differs from the main window's by
+    // an odd number of pixels sits half a pixel off, and no nearer. The sums are twice the centres.
+    EXPECT_LE(std::abs((box.left + box.right) - (main.left + main.right)), 1);
+    EXPECT_LE(std::abs((box.top + box.bottom) - (main.top + main.bottom)), 1);
 
     ::SetWindowPos(about_->Handle(), nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ::SetWindowPos(Main(), nullptr, 500, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the whole test suite again on another Debian release (trixie unless one is named), in a clean
+# root of that release made by mmdebstrap from this machine's own Debian mirror: scripts/test.sh
+# there installs what the tests need as on a fresh machine of that release, builds and runs
+# everything. The root is made anew in build-<release>/root, and kept after a failure for a look at
+# what failed; the packages downloaded for it stay in ~/.cache/lexenta/<release> for the next run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+release=${1:-trixie}
+scripts/setup.sh package
+if [[ $(id -u) -ne 0 ]]; then
+  exec sudo --non-interactive --preserve-env "$0" "$@"
+fi
+
+work=$PWD/build-$release
+root=$work/root
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/lexenta/$release
+mkdir -p "$work" "$cache/archives" "$cache/roots"
+rm -rf --one-file-system "$root"
+
+# This machine's Debian suites (its release with its updates and security suites) on the same
+# mirrors, renamed for the other release.
+here=$(. /etc/os-release && echo "$VERSION_CODENAME")
+sources=()
+while read -r site codename component; do
+  sources+=("deb $site ${codename/#$here/$release} $component")
+done < <(apt-get indextargets --format '$(SITE) $(CODENAME) $(COMPONENT)' 'Origin: Debian' "Created-By: Packages" |
+           grep -E "^[^ ]+ $here(-[a-z]+)? " | sort -u)
+if [[ ${#sources[@]} -eq 0 ]]; then
+  echo "No Debian mirror of $here is among this machine's apt sources to make a $release root from." >&2
+  exit 1
+fi
+
+echo "== The whole suite again, in a clean Debian $release root ($root) =="
+mmdebstrap --variant=apt --mode=root --skip=essential/unlink,cleanup/apt/lists \
+  '--setup-hook=mkdir -p "$1"/var/cache/apt/archives' \
+  "--setup-hook=sync-in $cache/archives /var/cache/apt/archives/" \
+  "--customize-hook=sync-out /var/cache/apt/archives $cache/archives" \
+  "$release" "$root" "${sources[@]}" >"$work/mmdebstrap.log" 2>&1 ||
+  { tail -n 25 "$work/mmdebstrap.log" >&2; echo "mmdebstrap failed; its log is $work/mmdebstrap.log" >&2; exit 1; }
+
+mkdir -p "$root/src/lexenta"
+tar --exclude='./build*' --exclude=./.git --exclude='__pycache__' -cf - . | tar -xf - -C "$root/src/lexenta"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+# In a mount namespace of its own, so that nothing stays mounted however the run ends. The root is
+# a mount point of its own, as the web engine's sandbox and bubblewrap need "/" to be; the packages
+# apt downloads there, and those of the Debian roots the suite makes in it, go to the cache.
+status=0
+unshare --mount --propagation private bash -euo pipefail -c '
+root=$1 cache=$2
+mount --bind "$root" "$root"
+mount -t proc proc "$root/proc"
+mount --rbind /sys "$root/sys"
+mount --rbind /dev "$root/dev"
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+mount -t tmpfs -o mode=755 tmpfs "$root/run"
+mount --bind "$cache/archives" "$root/var/cache/apt/archives"
+mkdir -p "$root/var/cache/lexenta-roots"
+mount --bind "$cache/roots" "$root/var/cache/lexenta-roots"
+exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  HOME=/root LANG=C.UTF-8 TERM=dumb LEXENTA_DEBIAN_CACHE=/var/cache/lexenta-roots \
+  /bin/sh -c "cd /src/lexenta && exec scripts/test.sh"
+' bash "$root" "$cache" || status=$?
+
+if [[ $status -eq 0 ]]; then
+  rm -rf --one-file-system "$root"
+else
+  echo "The suite failed on Debian $release; the root, with its build folders, stays in $root." >&2
+fi
+exit $status
