@@ -9,25 +9,37 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+# Where the command's time goes, step by step, on standard error.
+mark=$SECONDS
+took() { echo "-- $1: $((SECONDS - mark)) s ($release)" >&2; mark=$SECONDS; }
 scripts/setup.sh build run test package windows
+took "installing the packages"
 # The packages the suite's own Debian roots download stay beside this release's for the next run.
 export LEXENTA_DEBIAN_CACHE=${LEXENTA_DEBIAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lexenta/$release/roots}
 status=0
 scripts/check-format.sh || status=1
 scripts/build.sh -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON
+took "the program and its tests"
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLEXENTA_BUILD_FUZZERS=ON -DLEXENTA_WERROR=ON >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target lexenta_fuzzers
+took "the fuzzers"
 
 scripts/build-windows.sh -DLEXENTA_WERROR=ON
+took "the Windows program and its tests"
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DLEXENTA_SANITIZE=ON -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON >/dev/null
 cmake --build build-sanitize --parallel "$(nproc)" --target lexenta_unit_and_widget_tests
+took "the sanitizer build"
 
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
+took "the main suite"
 ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --label-regex '^(unit|widget|dbus)$' || status=1
+took "the sanitizer suite"
 ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz || status=1
+took "the fuzzers' runs"
 ctest --test-dir build-win32 --output-on-failure --parallel "$(nproc)" || status=1
+took "the Windows suite"
 
 if [[ "$release" != trixie ]]; then
   scripts/test-in-root.sh trixie || status=1
