@@ -55,6 +55,8 @@ mount --rbind /sys "$root/sys"
 mount --rbind /dev "$root/dev"
 mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
 mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+# What a booted machine has in its /tmp (systemd makes it), and KWin 6 expects to find.
+mkdir -m 1777 "$root/tmp/.X11-unix"
 mount -t tmpfs -o mode=755 tmpfs "$root/run"
 mount --bind "$cache/archives" "$root/var/cache/apt/archives"
 mkdir -p "$root/var/cache/lexenta-roots"
