@@ -14,6 +14,12 @@ mark=$SECONDS
 took() { echo "-- $1: $((SECONDS - mark)) s ($release)" >&2; mark=$SECONDS; }
 scripts/setup.sh build run test package windows
 took "installing the packages"
+# The Debian 13 root is made, and given the suite's packages, while this machine builds.
+if [[ "$release" != trixie ]]; then
+  mkdir -p build-trixie
+  scripts/test-in-root.sh trixie prepare >build-trixie/prepare.log 2>&1 &
+  preparing=$!
+fi
 # The packages the suite's own Debian roots download stay beside this release's for the next run.
 export LEXENTA_DEBIAN_CACHE=${LEXENTA_DEBIAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lexenta/$release/roots}
 status=0
@@ -42,6 +48,13 @@ ctest --test-dir build-win32 --output-on-failure --parallel "$(nproc)" || status
 took "the Windows suite"
 
 if [[ "$release" != trixie ]]; then
-  scripts/test-in-root.sh trixie || status=1
+  if wait "$preparing"; then
+    took "waiting for the Debian 13 root, made meanwhile"
+    scripts/test-in-root.sh trixie run || status=1
+  else
+    tail -n 25 build-trixie/prepare.log >&2
+    echo "The Debian 13 root could not be made; its log is build-trixie/prepare.log." >&2
+    status=1
+  fi
 fi
 exit $status
