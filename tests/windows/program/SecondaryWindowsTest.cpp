@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -190,10 +189,7 @@ TEST_F(AboutBoxTest, FirstShowingCentresItOverTheMainWindowThenItStays)
     ShowAboutBox();
     RECT box{};
     ::GetWindowRect(about_->Handle(), &box);
-    // Whole pixels cannot always centre exactly: a box whose size differs from the main window's by
-    // an odd number of pixels sits half a pixel off, and no nearer. The sums are twice the centres.
-    EXPECT_LE(std::abs((box.left + box.right) - (main.left + main.right)), 1);
-    EXPECT_LE(std::abs((box.top + box.bottom) - (main.top + main.bottom)), 1);
+    EXPECT_TRUE(CentredOver(box, main));
 
     ::SetWindowPos(about_->Handle(), nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ::SetWindowPos(Main(), nullptr, 500, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
