@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the given groups (build, run, test, bench) that are not installed yet.
+# A line of packages.txt that names releases after its package is for those releases alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+
 wanted=()
 for group in "$@"; do
-  while read -r g package; do
-    [[ "$g" == "$group" ]] && wanted+=("$package")
+  while read -r g package releases; do
+    [[ "$g" == "$group" ]] || continue
+    [[ -z "$releases" || " $releases " == *" $release "* ]] && wanted+=("$package")
   done < <(grep -v '^#' "$here/packages.txt")
 done
 

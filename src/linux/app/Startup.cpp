@@ -8,6 +8,7 @@
 #include "linux/platform/dbus/AssistiveTechnology.h"
 #include "linux/platform/webengine/WebEngineBrowserView.h"
 #include "linux/platform/webengine/WebEngineSetup.h"
+#include "linux/platform/x11/XInputDeviceRescan.h"
 #include "linux/ui/uAbout.h"
 #include "linux/ui/uGoogleTrans.h"
 #include "linux/ui/uMain.h"
@@ -28,6 +29,8 @@ int RunLexenta(int argc, char** argv)
     // environment of the programs started later (the user's browser) as the user had it.
     WebEngineArguments arguments(QtArguments(std::vector<std::string>(argv, argv + argc), session), UsersEngineFlags());
     const std::unique_ptr<QApplication> application = CreateWebEngineApplication(arguments);
+    // From the first event on: Xwayland may add and float its devices at any time.
+    const std::unique_ptr<QAbstractNativeEventFilter> deviceRescan = InstallXInputDeviceRescan();
     // Where the web engine keeps its profile; the title shown to the user comes from the program file.
     QApplication::setApplicationName(QStringLiteral("Lexenta"));
     // Wayland compositors and desktop portals know a program by its desktop entry's name.

@@ -4,12 +4,18 @@ bus in its environment:
 
     atspi_tree.py tree PID             the program's accessible tree as JSON on stdout
     atspi_tree.py do PID ROLE NAME ACTION   perform ACTION on the first node with that role and name
+    atspi_tree.py names ROLE...        what this release calls the roles (PUSH_BUTTON, LINK, ...), as JSON
+
+Roles are named as the release's AT-SPI names them, which changes between releases (at-spi2-core 2.56
+calls a push button "button", earlier releases "push button"); the names command tells a test what
+to look for.
 """
 
 import json
 import sys
 
 import pyatspi
+from gi.repository import Atspi
 
 MAX_DEPTH = 40
 
@@ -56,6 +62,9 @@ def find(node, role, name):
 
 
 def main(argv):
+    if argv[1] == "names":
+        print(json.dumps({role: Atspi.role_get_name(getattr(Atspi.Role, role)) for role in argv[2:]}))
+        return 0
     command, pid = argv[1], int(argv[2])
     application = application_of(pid)
     if application is None:

@@ -358,7 +358,10 @@ class WaylandDesktop:
         process = self.spawn([str(kwin), "--virtual", "--xwayland", "--no-lockscreen", "--socket", SOCKET_NAME,
                               "--width", str(SCREEN_SIZE[0]), "--height", str(SCREEN_SIZE[1]),
                               "--exit-with-session", str(session)], "kwin",
-                             env={**env, "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"})
+                             # KWin 6 grants fake input only to programs its service database
+                             # knows, which a fresh HOME's desktop entries never reach.
+                             env={**env, "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1",
+                                  "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1"})
         report = pathlib.Path(f"{session}.env")
 
         def displays():

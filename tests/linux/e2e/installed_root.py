@@ -54,13 +54,14 @@ def log_tail(path, lines=25):
 
 
 class DebianRoot:
-    """The root in work/<name>; packages downloaded for it are kept in work/apt-cache, which every
-    root made in work shares (one at a time: apt locks the folder while it downloads)."""
+    """The root in work/<name>; packages downloaded for it are kept in work/apt-cache, or in
+    $LEXENTA_DEBIAN_CACHE where the test command names a cache that outlives the build folder. Every
+    root made there shares it (one at a time: apt locks the folder while it downloads)."""
 
     def __init__(self, work, name="root"):
         self.work = pathlib.Path(work)
         self.path = self.work / name
-        self.cache = self.work / "apt-cache"
+        self.cache = pathlib.Path(os.environ.get("LEXENTA_DEBIAN_CACHE") or self.work / "apt-cache")
         self.log = self.work / f"{name}-apt.log"
         self.uid = self.gid = None
 

@@ -38,6 +38,12 @@ class ScreenReaderTest(E2ETestCase):
                                 env=self.desktop.env, capture_output=True, text=True, timeout=60, check=True).stdout
         return json.loads(output)
 
+    def role_names(self, *roles):
+        """What the desktop's AT-SPI calls these roles (Atspi.Role names such as PUSH_BUTTON)."""
+        output = subprocess.run([os.environ["LEXENTA_SYSTEM_PYTHON"], ATSPI_TREE, "names", *roles],
+                                env=self.desktop.env, capture_output=True, text=True, timeout=60, check=True).stdout
+        return json.loads(output)
+
     def wait_for_node(self, app, what, predicate, timeout=30):
         def found():
             tree = self.accessible_tree(app)
@@ -55,7 +61,8 @@ class ScreenReaderTest(E2ETestCase):
         self.wait_for_node(app, "the page's search field in the accessible tree",
                            lambda node: node["role"] == "text" and node["focusable"])
         tree = self.accessible_tree(app)
-        buttons = [node for node in walk(tree) if node["role"] == "push button" and node["name"] in dict(BUTTONS)]
+        push_button = self.role_names("PUSH_BUTTON")["PUSH_BUTTON"]
+        buttons = [node for node in walk(tree) if node["role"] == push_button and node["name"] in dict(BUTTONS)]
         self.assertEqual([(node["name"], node["description"].rsplit("(", 1)[-1].rstrip(")")) for node in buttons], BUTTONS)
         for node in buttons:
             self.assertIn("Press", node["actions"])

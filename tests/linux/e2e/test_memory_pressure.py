@@ -28,8 +28,8 @@ NAVER = ("endic.naver.com", "/popManager.nhn")
 LOOKUP_PATH = "/search"
 LOOKUP_PAGE = ('<!DOCTYPE html><html><body style="margin: 0; height: 100%%; background: rgb(%d, %d, %d)">'
                "apple</body></html>" % OTHER_HOST_COLOUR).encode()
-# Both pages share one renderer, whose going takes with it about 30 % of the tree's own memory (its
-# anonymous and shared-memory pages; the pages of the libraries it maps are shared with every web
+# The pages' renderers, whose going takes with it about 30 % of the tree's own memory (their
+# anonymous and shared-memory pages; the pages of the libraries they map are shared with every web
 # engine program on the machine, so that their share moves whenever one of those starts or ends).
 SMALLEST_FALL = 0.2
 

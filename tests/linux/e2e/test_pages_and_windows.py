@@ -77,10 +77,10 @@ class TranslationWindowTest(E2ETestCase):
         app.key("Return")
         self.server.wait_for_url(TRANSLATE_HOST, "/", after=mark, q="kept")
 
-    def test_its_page_and_the_dictionarys_share_one_renderer_process_whatever_engine_flags_the_user_set(self):
+    def test_its_page_and_the_dictionarys_run_with_the_programs_and_the_users_engine_flags(self):
         # The program's own switches reach the web engine: pages of two different sites, each
-        # painted, a single renderer process for both, and a single zygote. Flags the user gives
-        # the engine (which then must name the stub's proxy too) are in effect beside them.
+        # painted, and a single zygote. Flags the user gives the engine (which then must name the
+        # stub's proxy too) are in effect beside them, in every renderer.
         cases = {
             "no flags of the user's": (None, None),
             "flags of the user's": (f"--proxy-server={self.server.proxy_url} --lang=ko", "--lang=ko"),
@@ -95,11 +95,12 @@ class TranslationWindowTest(E2ETestCase):
                     translation = app.wait_for_window("Google Translate")
                     wait_for_page_colour(app, translation, TRANSLATE_HOST)
                     renderers = app.web_renderers()
-                    self.assertEqual(len(renderers), 1, [r.command_line for r in renderers])
+                    self.assertTrue(renderers, "the pages' renderers")
                     zygotes = [h for h in app.web_engine_helpers() if "--type=zygote" in h.command_line]
                     self.assertEqual(len(zygotes), 1, [z.command_line for z in zygotes])
                     if seen_in_renderer:
-                        self.assertIn(seen_in_renderer, renderers[0].command_line)
+                        for renderer in renderers:
+                            self.assertIn(seen_in_renderer, renderer.command_line)
                 finally:
                     app.close()
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,5 +114,18 @@ protected:
     std::unique_ptr<TfrmAbout> about_;
     LRESULT result_ = 0;
 };
+
+// Whether box is centred over window as nearly as whole pixels allow: a box whose size differs from
+// the window's by an odd number of pixels sits half a pixel off, and no nearer (Wine 10's About box
+// does, Wine 8's does not). The sums of the edges are twice the centres.
+inline ::testing::AssertionResult CentredOver(const RECT& box, const RECT& window)
+{
+    const LONG across = (box.left + box.right) - (window.left + window.right);
+    const LONG down = (box.top + box.bottom) - (window.top + window.bottom);
+    if (std::abs(across) <= 1 && std::abs(down) <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the box's centre is " << across / 2.0 << " px across and " << down / 2.0
+                                         << " px down from the window's";
+}
 
 }  // namespace lexenta::win32::test

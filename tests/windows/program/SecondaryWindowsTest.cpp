@@ -189,8 +189,7 @@ TEST_F(AboutBoxTest, FirstShowingCentresItOverTheMainWindowThenItStays)
     ShowAboutBox();
     RECT box{};
     ::GetWindowRect(about_->Handle(), &box);
-    EXPECT_EQ((box.left + box.right) / 2, (main.left + main.right) / 2);
-    EXPECT_EQ((box.top + box.bottom) / 2, (main.top + main.bottom) / 2);
+    EXPECT_TRUE(CentredOver(box, main));
 
     ::SetWindowPos(about_->Handle(), nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ::SetWindowPos(Main(), nullptr, 500, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

@@ -127,8 +127,7 @@ TEST_F(MinimisedWindowTest, AboutBoxOpensCentredOverWhereTheMinimisedWindowWas)
     PumpPending();
     RECT box{};
     ::GetWindowRect(about_->Handle(), &box);
-    EXPECT_EQ((box.left + box.right) / 2, (main.left + main.right) / 2);
-    EXPECT_EQ((box.top + box.bottom) / 2, (main.top + main.bottom) / 2);
+    EXPECT_TRUE(CentredOver(box, main));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/NavigationPolicy.h"
 #include "linux/platform/ProcessLock.h"
 #include "linux/platform/ShellOpen.h"
+#include "linux/platform/webengine/DevicePermissions.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -102,9 +103,7 @@ QWebEngineProfile* GuardedWebPage::SharedProfile()
 GuardedWebPage::GuardedWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
 {
     KeepInside(settings());
-    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
-        setFeaturePermission(origin, feature, PermissionDeniedByUser);
-    });
+    RefuseDevicePermissions(*this);
     connect(this, &QWebEnginePage::newWindowRequested, this, &GuardedWebPage::NewWindowRequested);
 }
 

@@ -17,9 +17,11 @@ namespace {
 
 constexpr const char* kEngineArgumentsStart = "--webEngineArgs";
 
-// Both views show pages of the same kind and are never busy at once: one renderer process serves
-// them, and no spare zygote waits for helper processes the engine runs in-process.
-constexpr const char* kEngineSwitches[] = {"--renderer-process-limit=1", "--no-unsandboxed-zygote"};
+// No spare zygote waits for helper processes the engine runs in-process. The renderers are the
+// engine's to count: one renderer kept for every site it is sent to holds on to memory for each
+// site it has shown (Qt WebEngine 6.8's doubled over a thousand switches between the
+// dictionaries), while the engine ends a site's own renderer when the view moves on.
+constexpr const char* kEngineSwitches[] = {"--no-unsandboxed-zygote"};
 
 constexpr const char* kGlIntegration = "QT_XCB_GL_INTEGRATION";
 constexpr const char* kPageAccessibility = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
