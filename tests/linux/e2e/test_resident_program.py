@@ -264,7 +264,8 @@ class SessionTest(E2ETestCase):
         click_button(app, window, "yahoo")
         self.server.wait_for_url("kr.dictionary.search.yahoo.com", "/search/all/", after=mark)
         session.log_out()
-        app.wait_exit()
+        # Ended in order at the session manager's word: not dropped later by the ICE library's exit(1).
+        self.assertEqual(app.wait_exit(), 0)
         session.wait_ended()
         settings = read_settings(app)
         self.assertEqual((settings["FormPos", "left"], settings["FormPos", "top"], settings["Dic", "lastdic"]),
