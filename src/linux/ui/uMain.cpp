@@ -151,8 +151,9 @@ void TfrmMain::LoadSettings()
     const WindowSettings settings = ReadWindowSettings(services_.settingsFile);
     QPoint place(settings.left, settings.top);
     if (services_.placesItself)
-        place = ReachablePlaceFor(*this, place);
-    move(place);
+        place = PlaceBeforeFirstShow(*this, place, services_.frame->BeforeFirstShow(*this));
+    else
+        move(place);
     placement_.Placed({place.x(), place.y()});
     SelectDic(settings.lastDic);
 }
@@ -347,6 +348,9 @@ void TfrmMain::hideEvent(QHideEvent* event)
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        // Qt may learn the frame only now, without a move: where it stands is the window manager's
+        // last word on the place.
+        placement_.Seen({pos().x(), pos().y()});
         placement_.Settled();
         windowHandle()->removeEventFilter(this);
     }

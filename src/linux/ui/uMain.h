@@ -8,6 +8,7 @@
 #include "linux/platform/TaskBar.h"
 #include "linux/platform/TrayHost.h"
 #include "linux/platform/WindowActivation.h"
+#include "linux/platform/WindowFrame.h"
 #include "linux/ui/ToolImageList.h"
 
 #include <QWidget>
@@ -42,6 +43,7 @@ public:
         std::unique_ptr<TrayHost> trayHost;
         std::shared_ptr<WindowActivation> activation;
         std::unique_ptr<TaskBar> taskBar;
+        std::unique_ptr<WindowFrame> frame;
         std::filesystem::path settingsFile;
         // False where the desktop places windows itself and never tells a client where (Qt's
         // Wayland platform): the window then has no position of its own to store.

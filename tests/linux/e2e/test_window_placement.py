@@ -61,7 +61,7 @@ class WindowPlacementTest(E2ETestCase):
         for manager, options in WINDOW_MANAGERS.items():
             for dpi, (width, height) in screens:
                 with (self.subTest(window_manager=manager, scale=SCALES[dpi]),
-                      self.desktop_with(dpi=dpi, screen_size=(width, height), **options)):
+                      self.desktop_with(tray=False, dpi=dpi, screen_size=(width, height), **options)):
                     app = self.start_lexenta(ini_text="[FormPos]\nLeft=5000\nTop=4000\n")
                     window = app.wait_for_window()
                     wait_for_page_colour(app, window, "www.google.co.kr")

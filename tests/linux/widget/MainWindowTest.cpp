@@ -10,10 +10,10 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -208,6 +208,22 @@ TEST_F(MainWindowStartup, APlaceOffEveryScreenOpensOnTheScreenAndIsSavedWhereItO
     window->SaveSettings();
     EXPECT_EQ(ReadSettings(), "[FormPos]\nLeft=" + std::to_string(opened.x()) + "\nTop=" + std::to_string(opened.y()) +
                                   "\n[Dic]\nLastDic=0\n");
+}
+
+TEST_F(MainWindowStartup, AFrameTheWindowManagerToldOfIsWhollyOnTheScreenBordersIncluded)
+{
+    frame = QMargins(4, 24, 5, 6);
+    WriteSettings("[FormPos]\nLeft=5000\nTop=4000\n");
+    CreateWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The window's place is its frame's top-left corner.
+    EXPECT_EQ(window->x() + 4 + window->width() + 5, screen.right() + 1) << "the right border at the right edge";
+    EXPECT_EQ(window->y() + 24 + window->height() + 6, screen.bottom() + 1) << "the bottom border at the bottom";
+
+    // 23 pixels of a title bar of 24 above the bottom edge: the user cannot grab it there.
+    WriteSettings("[FormPos]\nLeft=300\nTop=" + std::to_string(screen.bottom() + 1 - 23) + "\n");
+    CreateWindow();
+    EXPECT_EQ(window->y() + 24 + window->height() + 6, screen.bottom() + 1);
 }
 
 struct StoredPlaceCase {
