@@ -14,8 +14,8 @@ public:
     virtual ~WindowFrame() = default;
 
     // The frame's width on each side of `window`, in the window's device-independent pixels
-    // rounded up, as the window manager tells it before the window is first shown; nothing where
-    // it does not tell it then. Call it before the first show.
+    // rounded as the toolkit rounds them, as the window manager tells it before the window is
+    // first shown; nothing where it does not tell it then. Call it before the first show.
     virtual std::optional<QMargins> BeforeFirstShow(QWidget& window) = 0;
 };
 

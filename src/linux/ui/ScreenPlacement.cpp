@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <cstdlib>
 #include <vector>
 
 namespace lexenta {
@@ -17,13 +18,20 @@ ScreenRect ToScreenRect(const QRect& rect)
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-QMargins FrameMargins(const QWidget& window, const std::optional<QMargins>& frame)
+std::optional<QMargins> ShownFrame(const QWidget& window)
 {
     const QRect shown = window.frameGeometry();
     const QRect client = window.geometry();
-    if (shown != client)
-        return {client.left() - shown.left(), client.top() - shown.top(), shown.right() - client.right(),
-                shown.bottom() - client.bottom()};
+    if (shown == client)
+        return std::nullopt;
+    return QMargins(client.left() - shown.left(), client.top() - shown.top(), shown.right() - client.right(),
+                    shown.bottom() - client.bottom());
+}
+
+QMargins FrameMargins(const QWidget& window, const std::optional<QMargins>& frame)
+{
+    if (const std::optional<QMargins> shown = ShownFrame(window))
+        return *shown;
     if (frame)
         return *frame;
     return {0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0};
@@ -61,6 +69,20 @@ QPoint PlaceBeforeFirstShow(QWidget& window, QPoint topLeft, const std::optional
     } else {
         window.move(place);
     }
+    return place;
+}
+
+std::optional<QPoint> PlaceForTheShownFrame(const QWidget& window, QPoint stored, QPoint placed)
+{
+    const std::optional<QMargins> frame = ShownFrame(window);
+    if (!frame)
+        return std::nullopt;
+    const QPoint offset = window.pos() - placed;
+    if (std::abs(offset.x()) > frame->left() + frame->right() || std::abs(offset.y()) > frame->top() + frame->bottom())
+        return std::nullopt;
+    const QPoint place = ReachablePlaceFor(window, stored, std::nullopt);
+    if (place == window.pos())
+        return std::nullopt;
     return place;
 }
 

@@ -4,7 +4,7 @@ it was left, restart after restart, whatever the window manager or the scale."""
 import contextlib
 
 import lexenta_e2e
-from lexenta_e2e import OPENBOX, SCREEN_SIZE, XFWM4, Desktop, E2ETestCase
+from lexenta_e2e import OPENBOX, SCREEN_SIZE, TWM, XFWM4, Desktop, E2ETestCase
 from main_window import MENU_EXIT, wait_for_page_colour
 
 SCALES = {None: 1, 144: 1.5, 192: 2}
@@ -58,20 +58,23 @@ class WindowPlacementTest(E2ETestCase):
     def test_a_place_beyond_the_screen_opens_with_the_whole_frame_on_it_under_each_window_manager(self):
         # The screens of each scale, in device pixels: at 2, twice the size of the window and more.
         screens = [(None, SCREEN_SIZE), (144, SCREEN_SIZE), (192, (2560, 1600))]
-        for manager, options in WINDOW_MANAGERS.items():
-            for dpi, (width, height) in screens:
-                with (self.subTest(window_manager=manager, scale=SCALES[dpi]),
-                      self.desktop_with(tray=False, dpi=dpi, screen_size=(width, height), **options)):
-                    app = self.start_lexenta(ini_text="[FormPos]\nLeft=5000\nTop=4000\n")
-                    window = app.wait_for_window()
-                    wait_for_page_colour(app, window, "www.google.co.kr")
-                    app.wait(lambda: app.frame_extents(window), 10, "the window manager to frame the window")
-                    frame = app.frame_geometry(window)
-                    right, bottom = frame.x + frame.width, frame.y + frame.height
-                    self.assertTrue(frame.x >= 0 and frame.y >= 0 and right <= width and bottom <= height,
-                                    f"the frame {frame}, borders included, on the {width}x{height} screen")
-                    self.assertGreaterEqual(right, width - ROUNDING, f"the frame {frame} at the right edge")
-                    self.assertGreaterEqual(bottom, height - ROUNDING, f"the frame {frame} at the bottom edge")
+        cases = [(manager, options, screen) for manager, options in WINDOW_MANAGERS.items() for screen in screens]
+        # twm tells nothing of its frame before the window shows: the window moves once it does.
+        cases.append((TWM, dict(window_manager=TWM), screens[0]))
+        for manager, options, (dpi, (width, height)) in cases:
+            with (self.subTest(window_manager=manager, scale=SCALES[dpi]),
+                  self.desktop_with(tray=False, dpi=dpi, screen_size=(width, height), **options)):
+                app = self.start_lexenta(ini_text="[FormPos]\nLeft=5000\nTop=4000\n")
+                window = app.wait_for_window()
+                wait_for_page_colour(app, window, "www.google.co.kr")
+                # The frame as the X server holds it, whatever the window manager says of it.
+                frame = app.wait(lambda: app.outer_frame_geometry(window) != app.client_geometry(window)
+                                 and app.outer_frame_geometry(window), 10, "the window manager to frame the window")
+                right, bottom = frame.x + frame.width, frame.y + frame.height
+                self.assertTrue(frame.x >= 0 and frame.y >= 0 and right <= width and bottom <= height,
+                                f"the frame {frame}, borders included, on the {width}x{height} screen")
+                self.assertGreaterEqual(right, width - ROUNDING, f"the frame {frame} at the right edge")
+                self.assertGreaterEqual(bottom, height - ROUNDING, f"the frame {frame} at the bottom edge")
 
     def test_an_untouched_window_stores_exactly_the_place_it_read_restart_after_restart(self):
         ini_text = "[FormPos]\nLeft=101\nTop=77\n[Dic]\nLastDic=2\n"

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -54,9 +53,10 @@ std::optional<std::array<uint32_t, 4>> FrameExtents(xcb_connection_t* connection
     return std::array<uint32_t, 4>{values[0], values[1], values[2], values[3]};
 }
 
+// Rounded as Qt rounds the frame it learns later, so that both name the same frame.
 int InWindowPixels(uint32_t screenPixels, qreal ratio)
 {
-    return static_cast<int>(std::ceil(screenPixels / ratio));
+    return qRound(screenPixels / ratio);
 }
 
 class WindowFrameX11 final : public WindowFrame {
