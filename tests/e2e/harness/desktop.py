@@ -98,7 +98,9 @@ class Desktop:
         if self.with_session_bus:
             self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
         self.spawn(WINDOW_MANAGERS[self.window_manager], self.window_manager)
-        self.x11.wait(self._window_manager_ready, 15, f"{self.window_manager} to manage the screen")
+        # xfwm4 takes 4 to 6 s to take the screen on an idle machine, and more than 15 s beside the
+        # whole test command on six cores.
+        self.x11.wait(self._window_manager_ready, 60, f"{self.window_manager} to manage the screen")
         if self.with_tray:
             self.start_tray()
 
