@@ -14,6 +14,8 @@ constexpr std::int32_t kTitleBar = 20;
 // The dictionary window's frame at scale 1: 423 x 586 inside a 1 px border and a 20 px title bar.
 constexpr std::int32_t kWidth = 425;
 constexpr std::int32_t kHeight = 607;
+// A frame whose width divides by three: 142 pixels of it are exactly a third.
+constexpr std::int32_t kThirdsWidth = 426;
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
@@ -28,7 +30,8 @@ struct PlacementCase {
     std::vector<ScreenRect> workAreas;
     ScreenPoint stored;
     ScreenPoint expected;
-    ScreenRect frame() const { return {stored.x, stored.y, kWidth, kHeight}; }
+    std::int32_t width = kWidth;
+    ScreenRect frame() const { return {stored.x, stored.y, width, kHeight}; }
 };
 
 void PrintTo(const PlacementCase& placement, std::ostream* out)
@@ -53,12 +56,25 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"FullyOnScreen", kOneScreen, {300, 200}, {300, 200}},
         PlacementCase{"AThirdOfTheWidthLeftOnTheRight", kOneScreen, {1280 - 142, 200}, {1280 - 142, 200}},
         PlacementCase{"AThirdOfTheWidthLeftOnTheLeft", kOneScreen, {142 - kWidth, 200}, {142 - kWidth, 200}},
+        PlacementCase{"ExactlyAThirdLeftOnTheRight", kOneScreen, {1280 - 142, 200}, {1280 - 142, 200}, kThirdsWidth},
+        PlacementCase{"ExactlyAThirdLeftOnTheLeft",
+                      kOneScreen,
+                      {142 - kThirdsWidth, 200},
+                      {142 - kThirdsWidth, 200},
+                      kThirdsWidth},
         PlacementCase{"TitleBarJustAboveTheBottom", kOneScreen, {300, 1024 - kTitleBar}, {300, 1024 - kTitleBar}},
         PlacementCase{"StraddlingTwoScreens", kTwoScreens, {1100, 300}, {1100, 300}},
         PlacementCase{"OnTheSecondScreen", kTwoScreens, {2000, 900}, {2000, 900}},
         // Moved: the title bar cannot be grabbed.
         PlacementCase{"LessThanAThirdOnTheRight", kOneScreen, {1280 - 141, 200}, {1280 - kWidth, 200}},
         PlacementCase{"LessThanAThirdOnTheLeft", kOneScreen, {141 - kWidth, 200}, {0, 200}},
+        PlacementCase{"APixelLessThanExactlyAThirdOnTheRight",
+                      kOneScreen,
+                      {1280 - 141, 200},
+                      {1280 - kThirdsWidth, 200},
+                      kThirdsWidth},
+        PlacementCase{
+            "APixelLessThanExactlyAThirdOnTheLeft", kOneScreen, {141 - kThirdsWidth, 200}, {0, 200}, kThirdsWidth},
         PlacementCase{"TitleBarPartlyAboveTheTop", kOneScreen, {300, -1}, {300, 0}},
         PlacementCase{"TitleBarPartlyBelowTheBottom", kOneScreen, {300, 1024 - kTitleBar + 1}, {300, 1024 - kHeight}},
         PlacementCase{"FarRight", kOneScreen, {5000, 300}, {1280 - kWidth, 300}},

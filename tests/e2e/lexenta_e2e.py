@@ -20,7 +20,7 @@ import signal
 import sys
 import unittest
 
-from harness.desktop import OPENBOX, SCREEN_SIZE, XFWM4, Desktop
+from harness.desktop import OPENBOX, SCREEN_SIZE, TWM, XFWM4, Desktop
 from harness.polling import HarnessTimeout, wait_until
 from harness.processes import ProcessInfo
 from harness.program import MAIN_WINDOW_TITLE, Lexenta, built_program
@@ -29,8 +29,8 @@ from harness.stub_server import Garbage, Hang, RecordedRequest, Reply, Reset, St
 from harness.x11 import FrameExtents, Rect, X11Control
 
 __all__ = [
-    "Desktop", "E2ETestCase", "OPENBOX", "XFWM4", "FrameExtents", "Garbage", "HOST_COLOURS", "Hang", "HarnessTimeout",
-    "Lexenta", "MAIN_WINDOW_TITLE", "OTHER_HOST_COLOUR", "ProcessInfo", "Rect", "RecordedRequest",
+    "Desktop", "E2ETestCase", "OPENBOX", "TWM", "XFWM4", "FrameExtents", "Garbage", "HOST_COLOURS", "Hang",
+    "HarnessTimeout", "Lexenta", "MAIN_WINDOW_TITLE", "OTHER_HOST_COLOUR", "ProcessInfo", "Rect", "RecordedRequest",
     "Reply", "Reset", "SCREEN_SIZE", "SEARCH_FIELD", "StubServer", "X11Control", "built_program", "default_page",
     "host_colour", "main", "wait_until",
 ]

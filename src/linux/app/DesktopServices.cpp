@@ -9,6 +9,7 @@
 #include "linux/platform/none/GlobalHotkeyNone.h"
 #include "linux/platform/none/TaskBarNone.h"
 #include "linux/platform/none/WindowActivationNone.h"
+#include "linux/platform/none/WindowFrameNone.h"
 #include "linux/platform/portal/GlobalHotkeyPortal.h"
 #include "linux/platform/portal/MemoryMonitorPortal.h"
 #include "linux/platform/statusnotifier/TrayHostStatusNotifier.h"
@@ -18,6 +19,7 @@
 #include "linux/platform/x11/TaskBarX11.h"
 #include "linux/platform/x11/TrayHostX11.h"
 #include "linux/platform/x11/WindowActivationX11.h"
+#include "linux/platform/x11/WindowFrameX11.h"
 #include "linux/platform/x11/XcbConnection.h"
 
 #include <QDBusConnection>
@@ -62,6 +64,7 @@ TfrmMain::Services DesktopServices(const SessionDisplays& session)
         TrayHostFor(x11),
         std::move(activation),
         x11 ? CreateTaskBarX11() : CreateTaskBarNone(),
+        x11 ? CreateWindowFrameX11() : CreateWindowFrameNone(),
         SettingsPathFor(program, MayReplaceFilesIn(program.parent_path()), UserConfigFolder()),
         !wayland,
         // The portal where it runs (it is the only way out of a sandbox), GLib's monitor where no

@@ -60,7 +60,8 @@ int RunLexenta(int argc, char** argv)
                          });
         applicationService.Offer();
 
-        QObject::connect(frmMain, &TfrmMain::Closed, application.get(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(
+            frmMain, &TfrmMain::Closed, application.get(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         QObject::connect(&termination, &TerminationRequests::TerminationRequested, frmMain, &TfrmMain::EndInOrder);
         QObject::connect(&termination, &TerminationRequests::SessionSaveRequested, frmMain,
                          &TfrmMain::SaveForSessionEnd);

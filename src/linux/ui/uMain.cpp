@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 namespace lexenta {
 
@@ -150,16 +151,43 @@ void TfrmMain::LoadSettings()
 {
     const WindowSettings settings = ReadWindowSettings(services_.settingsFile);
     QPoint place(settings.left, settings.top);
-    if (services_.placesItself)
-        place = ReachablePlaceFor(*this, place);
-    move(place);
+    if (services_.placesItself) {
+        toldFrame_ = services_.frame->BeforeFirstShow(*this);
+        const QPoint stored = place;
+        place = PlaceBeforeFirstShow(*this, stored, toldFrame_);
+        if (!toldFrame_ && place != stored)
+            guessedPlacement_ = GuessedPlacement{stored, place};
+    } else {
+        move(place);
+    }
     placement_.Placed({place.x(), place.y()});
     SelectDic(settings.lastDic);
 }
 
+void TfrmMain::PlaceForTheShownFrame()
+{
+    const std::optional<GuessedPlacement> guessed = std::exchange(guessedPlacement_, std::nullopt);
+    if (!guessed)
+        return;
+    if (const std::optional<QPoint> place = lexenta::PlaceForTheShownFrame(*this, guessed->stored, guessed->placed)) {
+        move(*place);
+        placement_.Placed({place->x(), place->y()});
+    }
+}
+
+QPoint TfrmMain::FramePosition() const
+{
+    // Qt learns the frame some time after the first showing; until then, one that the window
+    // manager told of surrounds the client area where it stands.
+    if (toldFrame_ && frameGeometry() == geometry())
+        return geometry().topLeft() - QPoint(toldFrame_->left(), toldFrame_->top());
+    return pos();
+}
+
 QPoint TfrmMain::PlaceToStore() const
 {
-    const ScreenPoint stored = placement_.ToStore({pos().x(), pos().y()});
+    const QPoint shown = FramePosition();
+    const ScreenPoint stored = placement_.ToStore({shown.x(), shown.y()});
     return {stored.x, stored.y};
 }
 
@@ -335,7 +363,8 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    placement_.Seen({pos().x(), pos().y()});
+    const QPoint shown = FramePosition();
+    placement_.Seen({shown.x(), shown.y()});
 }
 
 void TfrmMain::hideEvent(QHideEvent* event)
@@ -347,6 +376,7 @@ void TfrmMain::hideEvent(QHideEvent* event)
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        PlaceForTheShownFrame();
         placement_.Settled();
         windowHandle()->removeEventFilter(this);
     }

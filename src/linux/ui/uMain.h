@@ -8,6 +8,7 @@
 #include "linux/platform/TaskBar.h"
 #include "linux/platform/TrayHost.h"
 #include "linux/platform/WindowActivation.h"
+#include "linux/platform/WindowFrame.h"
 #include "linux/ui/ToolImageList.h"
 
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -42,6 +44,7 @@ public:
         std::unique_ptr<TrayHost> trayHost;
         std::shared_ptr<WindowActivation> activation;
         std::unique_ptr<TaskBar> taskBar;
+        std::unique_ptr<WindowFrame> frame;
         std::filesystem::path settingsFile;
         // False where the desktop places windows itself and never tells a client where (Qt's
         // Wayland platform): the window then has no position of its own to store.
@@ -100,7 +103,9 @@ private:
     void FormShow();
     void FormActivate();
     void WMHotKey(quint32 id, quint32 timestamp, const QString& activationToken);
+    QPoint FramePosition() const;
     QPoint PlaceToStore() const;
+    void PlaceForTheShownFrame();
     void LowMemoryWarning(int level);
     bool AnyWindowShown() const;
     void WayBackChanged();
@@ -135,6 +140,15 @@ private:
     // Where LoadSettings put the window (the stored place, or the one it was moved to so that the
     // user can reach it) and what the window manager made of it.
     PlacementMemory placement_;
+    // A stored place the window could not keep, and where it was put instead, while the frame was
+    // only guessed: the place is worked out again once the frame shows.
+    struct GuessedPlacement {
+        QPoint stored;
+        QPoint placed;
+    };
+    std::optional<GuessedPlacement> guessedPlacement_;
+    // The frame the window manager told of before the first showing.
+    std::optional<QMargins> toldFrame_;
     Residency residency_{*this};
     quint32 hotKeyAtom_ = 0;
 };

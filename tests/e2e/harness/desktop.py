@@ -27,7 +27,10 @@ OPENBOX = "openbox"
 # Xfce's window manager sets a window's frame only after it maps it, and keeps its settings on the
 # session bus; the compositor stays off, as it adds nothing a test looks at.
 XFWM4 = "xfwm4"
-WINDOW_MANAGERS = {OPENBOX: ["openbox"], XFWM4: ["xfwm4", "--compositor=off"]}
+# The X server's sample window manager knows nothing of EWMH: it tells a client nothing of its
+# frame, which it draws of a title bar and a 2-pixel window border.
+TWM = "twm"
+WINDOW_MANAGERS = {OPENBOX: ["openbox"], XFWM4: ["xfwm4", "--compositor=off"], TWM: ["twm"]}
 
 
 class Desktop:
@@ -36,7 +39,7 @@ class Desktop:
     Its environment is private: programs started on it see only this display, a scratch HOME and
     a session bus address that leads nowhere, unless session_bus=True gives the desktop a session
     bus of its own (which the accessibility bus and xfwm4 need; programs on it then share it).
-    window_manager is OPENBOX or XFWM4; dpi sets the X resource Xft.dpi, from which Qt takes its
+    window_manager is OPENBOX, XFWM4 or TWM; dpi sets the X resource Xft.dpi, from which Qt takes its
     scale (144 is 1.5, 192 is 2), as a desktop's display settings do; screen_size is the screen's
     width and height in device pixels; tray_bar is the tray bar's command. Screenshots and helper
     logs go to artefacts.
@@ -95,10 +98,18 @@ class Desktop:
         if self.with_session_bus:
             self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
         self.spawn(WINDOW_MANAGERS[self.window_manager], self.window_manager)
-        self.x11.wait(lambda: self.x11.window_ids(None, "_NET_SUPPORTING_WM_CHECK"), 15,
-                      f"{self.window_manager} to manage the screen")
+        # xfwm4 takes 4 to 6 s to take the screen on an idle machine, and more than 15 s beside the
+        # whole test command on six cores.
+        self.x11.wait(self._window_manager_ready, 60, f"{self.window_manager} to manage the screen")
         if self.with_tray:
             self.start_tray()
+
+    def _window_manager_ready(self):
+        if self.window_manager == TWM:
+            # Without EWMH it names no check window; by the time it manages the screen it has made
+            # the windows of its menus and icon manager on the root.
+            return self.x11.child_windows(None)
+        return self.x11.window_ids(None, "_NET_SUPPORTING_WM_CHECK")
 
     def _start_x_server(self):
         read_end, write_end = os.pipe()

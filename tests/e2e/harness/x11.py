@@ -115,6 +115,27 @@ class X11Control:
                     client.width + extents.left + extents.right,
                     client.height + extents.top + extents.bottom)
 
+    def child_windows(self, window):
+        """The ids of window's child windows (window None means the root window)."""
+        target = ["-root"] if window is None else ["-id", str(window)]
+        output = self.tool("xwininfo", *target, "-children", check=False)
+        return [int(found, 16) for found in re.findall(r"^\s+(0x[0-9a-f]+) ", output, re.MULTILINE)]
+
+    def outer_frame_geometry(self, window):
+        """The window-manager frame around window as the X server holds it, in root coordinates
+        and with the frame window's border: the top-level window that holds window."""
+        top = window
+        while True:
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)", self.tool("xwininfo", "-tree", "-id", str(top)))
+            root = re.search(r"Root window id: (0x[0-9a-f]+)", self.tool("xwininfo", "-tree", "-id", str(top)))
+            if not parent or not root or parent[1] == root[1]:
+                break
+            top = int(parent[1], 16)
+        info = self.window_info(top)
+        border = int(info["Border width"])
+        return Rect(int(info["Absolute upper-left X"]) - border, int(info["Absolute upper-left Y"]) - border,
+                    int(info["Width"]) + 2 * border, int(info["Height"]) + 2 * border)
+
     # -- properties --------------------------------------------------------------------------
 
     def property_text(self, window, name):

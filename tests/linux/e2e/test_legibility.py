@@ -1,8 +1,10 @@
 """What a user sees of the button faces and the About box under a dark and a light desktop theme,
-and on a screen scaled by 2: measured on screenshots of the real program."""
+on screens scaled by 1, 1.5 and 2: measured on screenshots of the real program, and on the
+drawings laid on the button faces of other common themes."""
 
 import collections
 import pathlib
+import statistics
 import subprocess
 
 import lexenta_e2e
@@ -15,6 +17,11 @@ FACES = ["google_mini", "google", "naver", "daum", "yahoo", "translate"]  # imag
 # GTK platform theme.
 DARK_THEME = {"QT_QPA_PLATFORMTHEME": "gtk3"}
 DARK_SETTINGS = "[Settings]\ngtk-theme-name=Adwaita-dark\n"
+SCALES = {None: 1, 144: 1.5, 192: 2}  # Xft.dpi and the scale Qt takes from it
+# Button faces of the common desktop themes, dark and light, for the drawings on their own.
+THEME_FACES = {"GTK Adwaita-dark": (0x44, 0x44, 0x44), "Breeze-dark": (0x3e, 0x42, 0x47),
+               "Qt Fusion": (0xef, 0xef, 0xef), "GTK Adwaita": (0xf6, 0xf5, 0xf4), "Breeze": (0xef, 0xf0, 0xf1)}
+STRIPS = {1: "istTool.png", 1.5: "istTool@1.5x.png", 2: "istTool@2x.png"}
 TITLE_AT, TITLE_SIZE = (18, 13), (54, 16)
 LINK_AT, LINK_SIZE = (18, 125), (148, 13)
 
@@ -35,26 +42,83 @@ def contrast(first, second):
 def pixels(image, x, y, width, height, alpha=False):
     """{(column, row): (r, g, b)} of a part of a PNG, or (r, g, b, a) with alpha."""
     output = subprocess.run(["convert", str(image), "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-depth", "8",
-                             "srgba:-" if alpha else "rgb:-"], capture_output=True, check=True).stdout
+                             "rgba:-" if alpha else "rgb:-"], capture_output=True, check=True).stdout
     channels = 4 if alpha else 3
+    if len(output) != width * height * channels:
+        raise RuntimeError(f"convert gave {len(output)} bytes for {width}x{height} pixels of {image}")
     return {(index % width, index // width): tuple(output[index * channels:(index + 1) * channels])
             for index in range(len(output) // channels)}
 
 
-def mark_contrast(face):
-    """The contrast between a face's main colour (its most common coloured one) and what that
-    colour borders most: the button's face, or the plate or outline the mark carries."""
-    coloured = collections.Counter(c for c in face.values() if max(c) - min(c) >= 40)
-    main = coloured.most_common(1)[0][0]
-    borders = collections.Counter()
-    for (x, y), colour in face.items():
-        if colour != main:
-            continue
+# Colours closer to the face than this cannot be told from it: a white ring on a white face is
+# no part of what the eye sees, and a mark meets the face in the colour inside it.
+UNSEEN = 1.25
+
+
+def is_blend(colour, outer, inner, tolerance=4):
+    """Whether colour is a mix of the colours on either side of it, as an anti-aliased edge
+    paints it."""
+    step = [b - a for a, b in zip(outer, inner)]
+    length = sum(d * d for d in step)
+    if length == 0:
+        return False
+    share = sum((c - a) * d for c, a, d in zip(colour, outer, step)) / length
+    return 0 < share < 1 and all(abs(c - (a + share * d)) <= tolerance for c, a, d in zip(colour, outer, step))
+
+
+def where_mark_meets_face(region, size, scale):
+    """(face, mark) colour pairs along the outline of the mark in a square region of a button
+    that has plain face all round it: for every step from the face into the mark, the face's
+    colour there and the first colour of the mark past its anti-aliased edge. The face is what
+    joins the region's border without a colour the eye tells from it (the face's shading
+    changes from row to row)."""
+    row_face = {y: region[(0, y)] for y in range(size)}
+    border = [(x, y) for x in range(size) for y in (0, size - 1)] + [(x, y) for y in range(size) for x in (0, size - 1)]
+    face = set(border)
+    pending = list(border)
+    while pending:
+        x, y = pending.pop()
         for neighbour in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
-            other = face.get(neighbour)
-            if other is not None and max(abs(a - b) for a, b in zip(other, main)) > 40:
-                borders[other] += 1
-    return main, borders.most_common(1)[0][0]
+            if neighbour in face or neighbour not in region:
+                continue
+            if contrast(region[neighbour], row_face[neighbour[1]]) < UNSEEN:
+                face.add(neighbour)
+                pending.append(neighbour)
+    # An edge is anti-aliased over at most one pixel of the drawing, which a scaled screen spreads wider.
+    edge_width = 1 if scale == 1 else 2
+    meetings = []
+    for (x, y) in face:
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            inside = (x + dx, y + dy)
+            if inside not in region or inside in face:
+                continue
+            for _ in range(edge_width):
+                further = (inside[0] + dx, inside[1] + dy)
+                if further in face or further not in region:
+                    break
+                if not is_blend(region[inside], region[(x, y)], region[further]):
+                    break
+                inside = further
+            meetings.append((row_face[y], region[inside]))
+    return meetings
+
+
+def outline_reading(meetings):
+    """The contrast the mark reaches with the face along at least half of its outline."""
+    return statistics.median(contrast(face, mark) for face, mark in meetings)
+
+
+def on_face(drawing, tile, image, face, margin):
+    """Image `image` of a strip of tile-pixel drawings as a plain face shows it, with a margin
+    of face all round."""
+    size = tile + 2 * margin
+    region = {}
+    for y in range(size):
+        for x in range(size):
+            inside = margin <= x < margin + tile and margin <= y < margin + tile
+            *colour, alpha = drawing[(image * tile + x - margin, y - margin)] if inside else (0, 0, 0, 0)
+            region[(x, y)] = tuple(round((c * alpha + f * (255 - alpha)) / 255) for c, f in zip(colour, face))
+    return region, size
 
 
 def strongest_contrast(region, background):
@@ -85,12 +149,24 @@ class LegibilityTest(E2ETestCase):
         top = client.y + (PANEL_TOP + 1 + 5) * scale
         return pixels(shot, left, top, size, size)
 
+    def button_inside(self, app, shot, window, name, scale):
+        """The square of a button's face around its 16-pixel image, with a margin of plain face."""
+        client = app.client_geometry(window)
+        margin = 2
+        size = round((16 + 2 * margin) * scale)
+        left = client.x + round((BUTTON_X[name] + 5 - margin) * scale)
+        top = client.y + round((PANEL_TOP + 1 + 5 - margin) * scale)
+        return pixels(shot, left, top, size, size), size
+
     def assert_marks_read(self, app, window, scale):
         shot = app.screenshot(self.artefacts / f"faces-{scale}x.png")
         for name in FACES:
-            with self.subTest(face=name):
-                main, ground = mark_contrast(self.face(app, shot, window, name, scale))
-                self.assertGreaterEqual(contrast(main, ground), 3.0, f"{name}: main colour {main} on {ground}")
+            with self.subTest(face=name, scale=scale):
+                region, size = self.button_inside(app, shot, window, name, scale)
+                meetings = where_mark_meets_face(region, size, scale)
+                commonest = collections.Counter(meetings).most_common(3)
+                self.assertGreaterEqual(outline_reading(meetings), 3.0,
+                                        f"{name}: where it meets the face, (face, mark) x times: {commonest}")
 
     def assert_about_box_reads(self, app, window, scale):
         app.click_in(window, (BUTTON_X["about"] + 13) * scale, (PANEL_TOP + 14) * scale)
@@ -113,6 +189,28 @@ class LegibilityTest(E2ETestCase):
             self.assertLess(luminance(face), 0.1, f"the theme gave the buttons a dark face {face}")
             self.assert_marks_read(app, window, 1)
             self.assert_about_box_reads(app, window, 1)
+
+    def test_marks_read_on_dark_and_light_faces_at_the_other_scales(self):
+        cases = [("dark", 144, DARK_THEME, DARK_SETTINGS), ("dark", 192, DARK_THEME, DARK_SETTINGS),
+                 ("light", None, None, None), ("light", 144, None, None)]
+        for theme, dpi, env, settings in cases:
+            scale = SCALES[dpi]
+            with (self.subTest(theme=theme, scale=scale),
+                  Desktop(self.artefacts, dpi=dpi, screen_size=(1280, 1280)) as desktop):
+                app, window = self.start_on(desktop, env, settings)
+                self.assert_marks_read(app, window, scale)
+
+    def test_every_drawing_reads_on_the_faces_of_the_common_themes(self):
+        for scale, strip in STRIPS.items():
+            tile = round(16 * scale)
+            drawing = pixels(SOURCE / "resources/images" / strip, 0, 0, 8 * tile, tile, alpha=True)
+            for image, name in enumerate(FACES, start=1):
+                for theme, face in THEME_FACES.items():
+                    with self.subTest(face=name, scale=scale, theme=theme):
+                        region, size = on_face(drawing, tile, image, face, margin=round(2 * scale))
+                        meetings = where_mark_meets_face(region, size, scale)
+                        commonest = collections.Counter(meetings).most_common(2)
+                        self.assertGreaterEqual(outline_reading(meetings), 3.0, f"commonest (face, mark): {commonest}")
 
     def test_at_scale_2_the_faces_are_the_2x_drawings_and_read_under_the_light_theme(self):
         drawings = SOURCE / "resources/images/istTool@2x.png"

@@ -8,7 +8,8 @@ import subprocess
 import lexenta_e2e
 from harness.program import Lexenta, home_environment
 from harness.session_bus import SessionBus, exe_of, read_service_file
-from lexenta_e2e import E2ETestCase, host_colour
+from harness.xfce_session import XfceSession
+from lexenta_e2e import XFWM4, Desktop, E2ETestCase, host_colour
 from main_window import (CLIENT_SIZE, DICTIONARIES, MENU_EXIT, MENU_MAIN, PAGE_PROBE, TRANSLATE_HOST,
                          check_each_dictionary_button, click_button, close_with_window_manager, raw_query,
                          read_settings, wait_for_page_colour)
@@ -236,6 +237,39 @@ class WithoutTrayTest(E2ETestCase):
         app.choose_tray_menu_entry(MENU_MAIN)
         app.wait_viewable(window)
 
+
+
+class SessionTest(E2ETestCase):
+    """Lexenta in a session of Xfce's session manager, which saves the session and ends it."""
+
+    def make_desktop(self):
+        return Desktop(self.artefacts, window_manager=XFWM4, session_bus=True)
+
+    def test_the_session_managers_save_and_log_out_store_the_settings(self):
+        session = self.enterContext(XfceSession(self.desktop))
+        app = self.start_lexenta(ini_text="[FormPos]\nLeft=101\nTop=77\n[Dic]\nLastDic=2\n",
+                                 extra_env=session.client_environment())
+        window = app.wait_for_window()
+        wait_for_page_colour(app, window, "endic.naver.com")
+        app.wait(lambda: str(app.program) in session.client_programs(), 20, "Lexenta to join the session")
+
+        mark = self.server.mark()
+        click_button(app, window, "daum")
+        self.server.wait_for_url("engdic.daum.net", "/dicen/small_top.do", after=mark)
+        session.checkpoint()
+        app.wait(lambda: read_settings(app)["Dic", "lastdic"] == "3", 20, "the session's save to store the dictionary")
+        self.assertTrue(app.is_running(), "saving the session leaves the program running")
+
+        mark = self.server.mark()
+        click_button(app, window, "yahoo")
+        self.server.wait_for_url("kr.dictionary.search.yahoo.com", "/search/all/", after=mark)
+        session.log_out()
+        # Ended in order at the session manager's word: not dropped later by the ICE library's exit(1).
+        self.assertEqual(app.wait_exit(), 0)
+        session.wait_ended()
+        settings = read_settings(app)
+        self.assertEqual((settings["FormPos", "left"], settings["FormPos", "top"], settings["Dic", "lastdic"]),
+                         ("101", "77", "4"))
 
 if __name__ == "__main__":
     lexenta_e2e.main()

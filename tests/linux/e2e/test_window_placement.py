@@ -4,10 +4,14 @@ it was left, restart after restart, whatever the window manager or the scale."""
 import contextlib
 
 import lexenta_e2e
-from lexenta_e2e import SCREEN_SIZE, XFWM4, Desktop, E2ETestCase
+from lexenta_e2e import OPENBOX, SCREEN_SIZE, TWM, XFWM4, Desktop, E2ETestCase
 from main_window import MENU_EXIT, wait_for_page_colour
 
 SCALES = {None: 1, 144: 1.5, 192: 2}
+WINDOW_MANAGERS = {OPENBOX: dict(window_manager=OPENBOX), XFWM4: dict(window_manager=XFWM4, session_bus=True)}
+# A frame flush with an edge may stop this many device pixels short of it, where a scale of 1.5
+# leaves no whole logical pixel that ends exactly there.
+ROUNDING = 2
 
 
 def stored_place(app):
@@ -39,12 +43,10 @@ class WindowPlacementTest(E2ETestCase):
                 app = self.start_lexenta(ini_text=ini_text)
                 window = app.wait_for_window()
                 wait_for_page_colour(app, window, "www.google.co.kr")
+                app.wait(lambda: app.frame_extents(window), 10, "the window manager to frame the window")
                 frame = app.frame_geometry(window)
-                # Before its first showing the window has no frame to measure: only the side borders
-                # the window manager adds later may stand beyond the edge.
-                extents = app.frame_extents(window)
-                self.assertLessEqual(abs(frame.x + frame.width - SCREEN_SIZE[0]), extents.left + extents.right,
-                                     "at the nearest place with the whole width shown")
+                self.assertLessEqual(frame.x + frame.width, SCREEN_SIZE[0], f"the frame {frame}, borders included")
+                self.assertGreaterEqual(frame.x + frame.width, SCREEN_SIZE[0] - ROUNDING, "at the nearest such place")
                 self.assertEqual(frame.y, expected_top)
                 app.choose_tray_menu_entry(MENU_EXIT)
                 self.assertEqual(app.wait_exit(), 0)
@@ -52,6 +54,27 @@ class WindowPlacementTest(E2ETestCase):
                 left, top = stored_place(app)
                 self.assertLessEqual(abs(left * scale - frame.x), scale, "Exit stores where the window is")
                 self.assertLessEqual(abs(top * scale - frame.y), scale)
+
+    def test_a_place_beyond_the_screen_opens_with_the_whole_frame_on_it_under_each_window_manager(self):
+        # The screens of each scale, in device pixels: at 2, twice the size of the window and more.
+        screens = [(None, SCREEN_SIZE), (144, SCREEN_SIZE), (192, (2560, 1600))]
+        cases = [(manager, options, screen) for manager, options in WINDOW_MANAGERS.items() for screen in screens]
+        # twm tells nothing of its frame before the window shows: the window moves once it does.
+        cases.append((TWM, dict(window_manager=TWM), screens[0]))
+        for manager, options, (dpi, (width, height)) in cases:
+            with (self.subTest(window_manager=manager, scale=SCALES[dpi]),
+                  self.desktop_with(tray=False, dpi=dpi, screen_size=(width, height), **options)):
+                app = self.start_lexenta(ini_text="[FormPos]\nLeft=5000\nTop=4000\n")
+                window = app.wait_for_window()
+                wait_for_page_colour(app, window, "www.google.co.kr")
+                # The frame as the X server holds it, whatever the window manager says of it.
+                frame = app.wait(lambda: app.outer_frame_geometry(window) != app.client_geometry(window)
+                                 and app.outer_frame_geometry(window), 10, "the window manager to frame the window")
+                right, bottom = frame.x + frame.width, frame.y + frame.height
+                self.assertTrue(frame.x >= 0 and frame.y >= 0 and right <= width and bottom <= height,
+                                f"the frame {frame}, borders included, on the {width}x{height} screen")
+                self.assertGreaterEqual(right, width - ROUNDING, f"the frame {frame} at the right edge")
+                self.assertGreaterEqual(bottom, height - ROUNDING, f"the frame {frame} at the bottom edge")
 
     def test_an_untouched_window_stores_exactly_the_place_it_read_restart_after_restart(self):
         ini_text = "[FormPos]\nLeft=101\nTop=77\n[Dic]\nLastDic=2\n"

@@ -1,6 +1,7 @@
 #include "linux/platform/TerminationRequests.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,31 @@ int ErrnoAcrossTheHandler(int argc, char** argv)
     return 0;
 }
 
+// The session manager's order to end the program, as Qt hands it on: a quit request sent to the
+// application. It must start the program's orderly end, which saves, rather than leave the event
+// loop at once or be refused by a window that only hides.
+int QuitRequestFromTheSession(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    TerminationRequests termination;
+    QObject::connect(&termination, &TerminationRequests::TerminationRequested, [] {
+        std::puts("ending");
+        std::fflush(stdout);
+    });
+    if (!termination.Install())
+        return 2;
+    QTimer::singleShot(0, [] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        QTimer::singleShot(0, [] {
+            std::puts("running");
+            std::fflush(stdout);
+            QCoreApplication::exit(3);
+        });
+    });
+    return QCoreApplication::exec();
+}
+
 // -- the tests -------------------------------------------------------------------------------
 
 struct Child {
@@ -160,6 +186,17 @@ TEST(TerminationRequests, TheHandlerLeavesErrnoAsItFoundIt)
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
+TEST(TerminationRequests, TheSessionManagersOrderToEndStartsTheOrderlyEnd)
+{
+    const Child child = Start("--quit-request-from-the-session");
+    EXPECT_EQ(ReadLine(child), "ending");
+    EXPECT_EQ(ReadLine(child), "running") << "the orderly end, not the quit request, ends the event loop";
+    const auto status = WaitForEnd(child, std::chrono::seconds(20));
+    std::fclose(child.output);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3);
+}
+
 }  // namespace
 }  // namespace lexenta::test
 
@@ -169,6 +206,8 @@ int main(int argc, char** argv)
         return lexenta::test::EndThatHangs(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--errno-across-the-handler") == 0)
         return lexenta::test::ErrnoAcrossTheHandler(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--quit-request-from-the-session") == 0)
+        return lexenta::test::QuitRequestFromTheSession(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,10 +6,12 @@
 #include "linux/platform/TrayHost.h"
 #include "linux/platform/WebBrowserView.h"
 #include "linux/platform/WindowActivation.h"
+#include "linux/platform/WindowFrame.h"
 
 #include <QKeyEvent>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,16 @@ class FakeTaskBar : public TaskBar {
 public:
     void HideButton(QWidget*) override { ++hidden; }
     int hidden = 0;
+};
+
+// A window manager that tells the frame it will draw, or (nothing) does not.
+class FakeWindowFrame : public WindowFrame {
+public:
+    explicit FakeWindowFrame(std::optional<QMargins> frame) : frame_(frame) {}
+    std::optional<QMargins> BeforeFirstShow(QWidget&) override { return frame_; }
+
+private:
+    std::optional<QMargins> frame_;
 };
 
 }  // namespace lexenta::testing

@@ -34,6 +34,7 @@ protected:
             std::move(trayHost),
             activation,
             std::make_unique<FakeTaskBar>(),
+            std::make_unique<FakeWindowFrame>(frame),
             SettingsFile(),
             placesItself,
             std::move(memoryMonitor),
@@ -65,6 +66,8 @@ protected:
 
     EventLog log;
     std::shared_ptr<FakeWindowActivation> activation = std::make_shared<FakeWindowActivation>(nullptr);
+    // What the window manager tells of the frame before the first show: by default nothing.
+    std::optional<QMargins> frame;
     FakeWebBrowserView* view = nullptr;
     FakeGlobalHotkey* hotkey_ = nullptr;
     FakeTrayHost* trayHost_ = nullptr;

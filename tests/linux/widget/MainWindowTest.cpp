@@ -3,15 +3,19 @@
 #include "MessageBoxCatcher.h"
 #include "linux/platform/ProgramFile.h"
 #include "linux/platform/WebBrowserView.h"
+#include "linux/ui/uAbout.h"
+#include "linux/ui/uGoogleTrans.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <optional>
@@ -206,6 +210,22 @@ TEST_F(MainWindowStartup, APlaceOffEveryScreenOpensOnTheScreenAndIsSavedWhereItO
                                   "\n[Dic]\nLastDic=0\n");
 }
 
+TEST_F(MainWindowStartup, AFrameTheWindowManagerToldOfIsWhollyOnTheScreenBordersIncluded)
+{
+    frame = QMargins(4, 24, 5, 6);
+    WriteSettings("[FormPos]\nLeft=5000\nTop=4000\n");
+    CreateWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The window's place is its frame's top-left corner.
+    EXPECT_EQ(window->x() + 4 + window->width() + 5, screen.right() + 1) << "the right border at the right edge";
+    EXPECT_EQ(window->y() + 24 + window->height() + 6, screen.bottom() + 1) << "the bottom border at the bottom";
+
+    // 23 pixels of a title bar of 24 above the bottom edge: the user cannot grab it there.
+    WriteSettings("[FormPos]\nLeft=300\nTop=" + std::to_string(screen.bottom() + 1 - 23) + "\n");
+    CreateWindow();
+    EXPECT_EQ(window->y() + 24 + window->height() + 6, screen.bottom() + 1);
+}
+
 struct StoredPlaceCase {
     const char* name;
     std::optional<QPoint> placedByWindowManager;  // where it shows the window as it maps it
@@ -316,6 +336,94 @@ TEST_F(MainWindowButtons, CtrlWithADigitPressesTheButtonWhileThePageHasTheFocus)
     }
     EXPECT_EQ(pressed, (std::vector<int>{Qt::Key_8, Qt::Key_1, Qt::Key_A})) << "the buttons' keys never reach the page";
     EXPECT_EQ(view->urls.size(), 1u) << "no other key selects a dictionary";
+}
+
+// What each Ctrl+digit opens, as the README promises it: written out here rather than read from
+// the buttons' shared table, so that a change to that table shows.
+enum class Opens { Dictionary, TranslationWindow, AboutBox };
+
+struct PromisedKey {
+    Qt::Key digit;
+    Opens opens;
+    DictionaryIndex dictionary;  // for Opens::Dictionary, in the README's order of the five
+    const char* what;
+};
+
+constexpr PromisedKey kReadmeKeys[] = {
+    {Qt::Key_1, Opens::Dictionary, 0, "Google's compact dictionary"},
+    {Qt::Key_2, Opens::Dictionary, 1, "Google's dictionary"},
+    {Qt::Key_3, Opens::Dictionary, 2, "Naver"},
+    {Qt::Key_4, Opens::Dictionary, 3, "Daum"},
+    {Qt::Key_5, Opens::Dictionary, 4, "Yahoo"},
+    {Qt::Key_6, Opens::TranslationWindow, -1, "the translation window"},
+    {Qt::Key_7, Opens::AboutBox, -1, "the About box"},
+};
+
+TEST_F(MainWindowButtons, EachCtrlDigitOpensWhatTheReadmeSays)
+{
+    CreateWindow();
+    frmMain = window.get();
+    FakeWebBrowserView* translationView = nullptr;
+    TfrmGoogleTrans translation(
+        [&](QWidget* parent) -> WebBrowserView* {
+            translationView = new FakeWebBrowserView(parent, nullptr);
+            return translationView;
+        },
+        activation);
+    TfrmAbout about(activation);
+    frmGoogleTrans = &translation;
+    frmAbout = &about;
+    const auto forget = qScopeGuard([] {
+        frmAbout = nullptr;
+        frmGoogleTrans = nullptr;
+        frmMain = nullptr;
+    });
+    window->show();
+    view->input->setFocusPolicy(Qt::StrongFocus);
+
+    for (const PromisedKey& key : kReadmeKeys) {
+        SCOPED_TRACE(key.what);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        view->input->setFocus();
+        view->urls.clear();
+        // The About box is modal: the timer, which its loop runs too, notes it and closes it.
+        bool aboutOpened = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, &about, [&] {
+            if (about.isVisible()) {
+                aboutOpened = true;
+                about.close();
+            }
+        });
+        closer.start(10);
+        // The key reaches the window's shortcuts through the event loop.
+        QTest::keyClick(view->input, key.digit, Qt::ControlModifier);
+        const bool opened = QTest::qWaitFor([&] {
+            switch (key.opens) {
+            case Opens::Dictionary:
+                return !view->urls.empty();
+            case Opens::TranslationWindow:
+                return translation.isVisible();
+            case Opens::AboutBox:
+                return aboutOpened;
+            }
+            return false;
+        });
+        QCoreApplication::processEvents();
+        closer.stop();
+
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(aboutOpened, key.opens == Opens::AboutBox);
+        EXPECT_EQ(translation.isVisible(), key.opens == Opens::TranslationWindow);
+        if (key.opens == Opens::Dictionary) {
+            EXPECT_EQ(view->urls, std::vector<std::string>{std::string(kDictionaryCatalogue[key.dictionary].url)});
+            EXPECT_EQ(window->CurrentDic(), key.dictionary);
+        } else {
+            EXPECT_EQ(view->urls, std::vector<std::string>{}) << "no dictionary is loaded";
+        }
+        translation.hide();
+    }
 }
 
 using MainWindowClosing = MainWindowFixture;

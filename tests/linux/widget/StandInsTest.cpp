@@ -3,6 +3,7 @@
 #include "linux/platform/none/GlobalHotkeyNone.h"
 #include "linux/platform/none/TaskBarNone.h"
 #include "linux/platform/none/WindowActivationNone.h"
+#include "linux/platform/none/WindowFrameNone.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,6 +28,7 @@ protected:
             CreateTrayHostAnyOf({}),
             CreateWindowActivationNone(),
             CreateTaskBarNone(),
+            CreateWindowFrameNone(),
             SettingsFile(),
         };
         window = std::make_unique<TfrmMain>(std::move(services));

@@ -85,6 +85,92 @@ TEST_F(ToolButtonsTest, CtrlWithADigitPressesItsButtonAndNeverReachesThePage)
     EXPECT_EQ(::GetFocus(), field) << "the keyboard stays in the page";
 }
 
+// What each Ctrl+digit opens, as the README promises it: written out here rather than read from
+// the buttons' shared table, so that a change to that table shows.
+enum class Opens { Dictionary, TranslationWindow, AboutBox };
+
+struct PromisedKey {
+    WORD digit;
+    Opens opens;
+    std::size_t dictionary;  // for Opens::Dictionary, in the README's order of the five
+    const char* what;
+};
+
+constexpr PromisedKey kReadmeKeys[] = {
+    {'1', Opens::Dictionary, 0, "Google's compact dictionary"},
+    {'2', Opens::Dictionary, 1, "Google's dictionary"},
+    {'3', Opens::Dictionary, 2, "Naver"},
+    {'4', Opens::Dictionary, 3, "Daum"},
+    {'5', Opens::Dictionary, 4, "Yahoo"},
+    {'6', Opens::TranslationWindow, 0, "the translation window"},
+    {'7', Opens::AboutBox, 0, "the About box"},
+};
+
+// Closes the About box whenever it shows, from whichever message loop runs, its own modal one
+// included, and notes that it did.
+class AboutBoxCloser {
+public:
+    explicit AboutBoxCloser(HWND box)
+    {
+        box_ = box;
+        opened_ = false;
+        timer_ = ::SetTimer(nullptr, 0, 10, Close);
+    }
+    ~AboutBoxCloser() { ::KillTimer(nullptr, timer_); }
+    AboutBoxCloser(const AboutBoxCloser&) = delete;
+    AboutBoxCloser& operator=(const AboutBoxCloser&) = delete;
+
+    bool Opened() const { return opened_; }
+
+private:
+    static void CALLBACK Close(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (::IsWindowVisible(box_)) {
+            opened_ = true;
+            ::PostMessageW(box_, WM_CLOSE, 0, 0);
+        }
+    }
+
+    static inline HWND box_ = nullptr;
+    static inline bool opened_ = false;
+    UINT_PTR timer_ = 0;
+};
+
+TEST_F(ToolButtonsTest, EachCtrlDigitOpensWhatTheReadmeSays)
+{
+    Start();
+    for (const PromisedKey& key : kReadmeKeys) {
+        SCOPED_TRACE(key.what);
+        ::SetForegroundWindow(Main());
+        ::SetFocus(webDic().Window());
+        webDic().navigations.clear();
+        const AboutBoxCloser closer(about_->Handle());
+        const HWND translation = translation_->Handle();
+
+        RunLater([&] { PressChord({VK_CONTROL, key.digit}); });
+        RunLoopUntil([&] {
+            switch (key.opens) {
+            case Opens::Dictionary:
+                return !webDic().navigations.empty();
+            case Opens::TranslationWindow:
+                return ::IsWindowVisible(translation) != FALSE;
+            case Opens::AboutBox:
+                return closer.Opened() && !::IsWindowVisible(about_->Handle());
+            }
+            return false;
+        });
+        PumpPending();
+
+        EXPECT_EQ(closer.Opened(), key.opens == Opens::AboutBox);
+        EXPECT_EQ(::IsWindowVisible(translation) != FALSE, key.opens == Opens::TranslationWindow);
+        if (key.opens == Opens::Dictionary)
+            EXPECT_EQ(webDic().navigations, std::vector<std::wstring>{Utf16(kDictionaryCatalogue[key.dictionary].url)});
+        else
+            EXPECT_EQ(webDic().navigations, std::vector<std::wstring>{}) << "no dictionary is loaded";
+        ::ShowWindow(translation, SW_HIDE);
+    }
+}
+
 TEST_F(ToolButtonsTest, PlaceOutOfReachOpensOnTheScreenAndIsStoredFromThere)
 {
     Start("[FormPos]\r\nLeft=-3000\r\nTop=5000\r\n");

@@ -1,5 +1,6 @@
 #include "linux/platform/TerminationRequests.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
@@ -74,7 +75,20 @@ bool TerminationRequests::Install()
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &TerminationRequests::SessionSaveRequested);
+    QCoreApplication::instance()->installEventFilter(this);
     return installed;
+}
+
+bool TerminationRequests::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left to Qt, the quit would end the event loop at once, or be refused by a window that only
+    // hides: the session manager would wait for the program and at last drop its connection,
+    // whose error handler exits the process.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        emit TerminationRequested();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace lexenta
