@@ -24,17 +24,20 @@ fi
 export LEXENTA_DEBIAN_CACHE=${LEXENTA_DEBIAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lexenta/$release/roots}
 status=0
 scripts/check-format.sh || status=1
-scripts/build.sh -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON
+# The tests' builds carry line tables only: a backtrace needs no more, and full debugging
+# information costs a fifth of the compiler's time.
+line_tables=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+scripts/build.sh -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON "${line_tables[@]}"
 took "the program and its tests"
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLEXENTA_BUILD_FUZZERS=ON -DLEXENTA_WERROR=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLEXENTA_BUILD_FUZZERS=ON -DLEXENTA_WERROR=ON "${line_tables[@]}" >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target lexenta_fuzzers
 took "the fuzzers"
 
 scripts/build-windows.sh -DLEXENTA_WERROR=ON
 took "the Windows program and its tests"
 
-CC=clang CXX=clang++ cmake -S . -B build-sanitize -DLEXENTA_SANITIZE=ON -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -DLEXENTA_SANITIZE=ON -DLEXENTA_WERROR=ON -DLEXENTA_BUILD_TESTS=ON "${line_tables[@]}" >/dev/null
 cmake --build build-sanitize --parallel "$(nproc)" --target lexenta_unit_and_widget_tests
 took "the sanitizer build"
 
