@@ -136,6 +136,44 @@ def chord_codes(combination):
         raise ValueError(f"no key code for {error.args[0]!r} in {combination!r}") from None
 
 
+def install_lexenta(prefix):
+    """Lexenta as its package lays it out, under prefix: the program in bin, its desktop entry in
+    share/applications naming the program there. Returns both paths."""
+    (prefix / "bin").mkdir(parents=True)
+    (prefix / "share/applications").mkdir(parents=True)
+    program = prefix / "bin/lexenta"
+    shutil.copy2(built_program(), program)
+    entry = desktop_entry()
+    text = re.sub(r"^(Exec|TryExec)=\S+", lambda m: f"{m.group(1)}={program}", entry.read_text(), flags=re.MULTILINE)
+    installed_entry = prefix / "share/applications" / entry.name
+    installed_entry.write_text(text)
+    return program, installed_entry
+
+
+def entry_command(entry):
+    """The command a desktop entry starts, as a launcher reads its Exec line."""
+    exec_line = re.search(r"^Exec=(.*)$", entry.read_text(), flags=re.MULTILINE).group(1)
+    return [word for word in shlex.split(exec_line) if not re.fullmatch(r"%[a-zA-Z]", word)]
+
+
+def watch_portal_calls(spawn_logged, bus_address, artefacts):
+    """dbus-monitor recording the portal calls programs make on the bus, and the portal's signals,
+    which it sends to the session's owner alone; returns its log."""
+    spawn_logged(["dbus-monitor", "--address", bus_address, f"type='method_call',interface='{GLOBAL_SHORTCUTS}'",
+                  "type='method_call',interface='org.freedesktop.host.portal.Registry'",
+                  f"type='signal',interface='{GLOBAL_SHORTCUTS}'"], "portal-calls")
+    return artefacts / "portal-calls.log"
+
+
+def portal_calls(log, kind="method call"):
+    """What watch_portal_calls recorded of kind ("method call" or "signal"): [(sender, member)] of
+    calls, [(destination, member)] of signals, in order."""
+    if log is None or not log.exists():
+        return []
+    party = "sender" if kind == "method call" else "destination"
+    return re.findall(rf"^{kind} .*?{party}=(\S+) .*?member=(\w+)$", log.read_text(), flags=re.MULTILINE)
+
+
 @dataclasses.dataclass(frozen=True)
 class KWinWindow:
     """One of KWin's windows as its script sees it; id stays the same while the window exists."""
@@ -178,11 +216,51 @@ class Screenshot:
     def __init__(self, width, height, data):
         self.width, self.height, self.data = width, height, data
 
+    @classmethod
+    def from_png(cls, path):
+        """A PNG file's pixels, through ImageMagick."""
+        completed = subprocess.run(["convert", str(path), "-depth", "8", "ppm:-"], capture_output=True, timeout=60,
+                                   check=True)
+        # The header's last field ends with one blank; the pixels follow at once.
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", completed.stdout)
+        if not header:
+            raise RuntimeError(f"convert made no PPM of {path}")
+        return cls(int(header.group(1)), int(header.group(2)), completed.stdout[header.end():])
+
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise ValueError(f"{x},{y} lies outside the {self.width}x{self.height} screen")
         offset = 3 * (y * self.width + x)
         return tuple(self.data[offset:offset + 3])
+
+    def find_button(self, colour):
+        """The centre of a flat button of exactly colour, its label of another: the rows where the
+        colour spans 30 to 150 pixels, ten or more of them, 20 to 50 such rows one below the other;
+        None when there is none."""
+        wanted = bytes(colour)
+        rows = {}  # row -> [first x, last x, how many] of the colour there
+        start = 0
+        while (index := self.data.find(wanted, start)) >= 0:
+            if index % 3:
+                start = index + 1
+                continue
+            start = index + 3
+            y, x = divmod(index // 3, self.width)
+            row = rows.setdefault(y, [x, x, 0])
+            row[1] = x
+            row[2] += 1
+        button_rows = sorted(y for y, (first, last, count) in rows.items() if 30 <= last - first + 1 <= 150 and count >= 10)
+        bands = [[]]
+        for y in button_rows:
+            if bands[-1] and y != bands[-1][-1] + 1:
+                bands.append([])
+            bands[-1].append(y)
+        for band in bands:
+            if 20 <= len(band) <= 50:
+                first = min(rows[y][0] for y in band)
+                last = max(rows[y][1] for y in band)
+                return ((first + last) // 2, (band[0] + band[-1]) // 2)
+        return None
 
     def save_png(self, path):
         rows = bytearray()
@@ -351,26 +429,15 @@ class WaylandDesktop:
             self.start_tray()
 
     def _install_program(self):
-        """With installed, Lexenta as its package lays it out, in a prefix of the session's own, its
-        desktop entry naming the program there; returns the data folders to add for it."""
+        """With installed, Lexenta as its package lays it out (install_lexenta); returns the data
+        folders to add for it."""
         if not self.installed:
             return []
-        prefix = self._scratch / "prefix"
-        (prefix / "bin").mkdir(parents=True)
-        (prefix / "share/applications").mkdir(parents=True)
-        self.installed_program = prefix / "bin/lexenta"
-        shutil.copy2(built_program(), self.installed_program)
-        entry = desktop_entry()
-        text = re.sub(r"^(Exec|TryExec)=\S+", lambda m: f"{m.group(1)}={self.installed_program}",
-                      entry.read_text(), flags=re.MULTILINE)
-        self._installed_entry = prefix / "share/applications" / entry.name
-        self._installed_entry.write_text(text)
-        return [str(prefix / "share")]
+        self.installed_program, self._installed_entry = install_lexenta(self._scratch / "prefix")
+        return [str(self._scratch / "prefix/share")]
 
     def installed_command(self):
-        """The command the installed desktop entry starts, as a launcher reads its Exec line."""
-        exec_line = re.search(r"^Exec=(.*)$", self._installed_entry.read_text(), flags=re.MULTILINE).group(1)
-        return [word for word in shlex.split(exec_line) if not re.fullmatch(r"%[a-zA-Z]", word)]
+        return entry_command(self._installed_entry)
 
     def _portal_definitions(self):
         # The portal finds its backends in this folder. The KDE backend offers GlobalShortcuts; the
@@ -465,19 +532,11 @@ class WaylandDesktop:
         self.start_portal()
 
     def _watch_portal_calls(self):
-        self._portal_calls_log = self.artefacts / "portal-calls.log"
-        self.spawn(["dbus-monitor", "--address", self.bus_address,
-                    f"type='method_call',interface='{GLOBAL_SHORTCUTS}'",
-                    "type='method_call',interface='org.freedesktop.host.portal.Registry'"], "portal-calls")
+        self._portal_calls_log = watch_portal_calls(self.spawn, self.bus_address, self.artefacts)
 
     def portal_calls(self):
-        """The portal's methods that programs called, in order, with the callers' unique names:
-        [(sender, member)]."""
-        if self._portal_calls_log is None or not self._portal_calls_log.exists():
-            return []
-        found = re.findall(r"^method call .*?sender=(\S+) .*?member=(\w+)$", self._portal_calls_log.read_text(),
-                           flags=re.MULTILINE)
-        return [(sender, member) for sender, member in found]
+        """The portal's methods programs called, in order: [(sender, member)]."""
+        return portal_calls(self._portal_calls_log)
 
     def _stop(self):
         self.stop_tray(missing_ok=True)
@@ -598,10 +657,11 @@ class WaylandDesktop:
 
     def portal_component(self, app_id=""):
         """The name kglobalaccel keeps a portal client's keys under, for the client's session named
-        lexenta: after its app id where the portal took one (Plasma 6), else after the session."""
-        if app_id:
-            return app_id
-        return "token_lexenta" if plasma_release() >= 6 else "lexenta"
+        lexenta: Plasma 6 names it after the app id the client declared (app_id), else after the
+        session; Plasma 5.27's portal takes no declaration."""
+        if plasma_release() < 6:
+            return "lexenta"
+        return app_id or "token_lexenta"
 
     def active_keys(self, component, shortcut):
         """The keys kglobalaccel, the keeper of the session's global keys, gave a component's
