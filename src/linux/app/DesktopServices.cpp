@@ -22,16 +22,22 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 namespace lexenta {
 namespace {
+
+const QString kAppId = QStringLiteral(LEXENTA_APP_ID);
 
 std::unique_ptr<GlobalHotkey> HotkeyFor(const SessionDisplays& session, bool x11)
 {
     // In a Wayland session an X grab hears only the keys typed into X programs, whatever platform
     // our windows run on: only the compositor sees them all, and it lends them out through the portal.
-    if (session.wayland)
-        return CreateGlobalHotkeyPortal(QDBusConnection::sessionBus(), QStringLiteral(LEXENTA_APP_ID));
+    if (session.wayland) {
+        // Where the desktop looks for entries too (the user's data folder, then the system's).
+        const bool entry = !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, kAppId + ".desktop").isEmpty();
+        return CreateGlobalHotkeyPortal(QDBusConnection::sessionBus(), {kAppId, entry});
+    }
     return x11 ? CreateGlobalHotkeyX11() : CreateGlobalHotkeyNone();
 }
 

@@ -34,10 +34,10 @@ constexpr uint kAlreadyOwner = 4;
 class GlobalHotkeyPortal final : public GlobalHotkey {
     Q_OBJECT
 public:
-    GlobalHotkeyPortal(const QDBusConnection& bus, const QString& appId, QObject* parent)
+    GlobalHotkeyPortal(const QDBusConnection& bus, const PortalApplication& application, QObject* parent)
         : GlobalHotkey(parent),
           bus_(bus),
-          appId_(appId),
+          appId_(application.id),
           portalWatcher_(QLatin1String(portal::kService), bus_, QDBusServiceWatcher::WatchForOwnerChange)
     {
         portal::RegisterShortcutTypes();
@@ -429,10 +429,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus, const QString& appId,
+std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus, const PortalApplication& application,
                                                        QObject* parent)
 {
-    return std::make_unique<GlobalHotkeyPortal>(bus, appId, parent);
+    return std::make_unique<GlobalHotkeyPortal>(bus, application, parent);
 }
 
 }  // namespace lexenta
