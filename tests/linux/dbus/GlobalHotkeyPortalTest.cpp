@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     Portals, GlobalHotkeyPortalRefusal,
     ::testing::Values(
         // A desktop whose portal has no GlobalShortcuts (GNOME before 48, most wlroots desktops).
-        Refusal{"NoGlobalShortcuts", {"--frontend=1.16.0", "--backend=none"}, true, {kRegister}},
+        Refusal{"NoGlobalShortcuts", {"--frontend=1.16.0", "--backend=none"}, true, {}},
         // From 1.21 a program that could not declare its id (no desktop entry) gets no session.
         Refusal{"Portal121WithoutDesktopEntry", {"--frontend=1.21", "--backend=gnome48"}, false, {kCreate}}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
@@ -322,8 +322,9 @@ TEST_P(GlobalHotkeyPortalSecondStart, BindsNothingTheDesktopKeepsAndShowsNoDialo
     ASSERT_TRUE(Called(QStringLiteral("Session.Close")));
     const qsizetype before = Calls().size();
     PortalHotkey second(bus, true);
-    RegisterUntil(second, GetParam().calls.last());
-    WaitFor([&] { return second->Available() == GetParam().keyAtOnce; });
+    ASSERT_TRUE(second.Register());
+    WaitFor([&] { return Calls().mid(before) == GetParam().calls && second->Available() == GetParam().keyAtOnce; });
+    second.Sync(kPortal);
     EXPECT_EQ(Calls().mid(before), GetParam().calls);
     EXPECT_EQ(second->Available(), GetParam().keyAtOnce);
 }
@@ -410,7 +411,8 @@ struct Notice {
     const char* name;
     QStringList knobs;
     bool entry;
-    int notices;  // how often the program tells why it has no key
+    QString last;  // the portal's last call of an attempt
+    int notices;   // how often the program tells why it has no key
 };
 
 void PrintTo(const Notice& notice, std::ostream* out)
@@ -426,8 +428,8 @@ TEST_P(GlobalHotkeyPortalNotice, SaysOnceWhyAProgramWithoutADesktopEntryHasNoKey
     const test::StandardErrorCapture standardError;
     PortalHotkey hotkey(bus, GetParam().entry);
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        RegisterUntil(hotkey, kBind);
-        ASSERT_TRUE(WaitFor([&] { return Calls().count(kBind) == attempt; }));
+        ASSERT_TRUE(hotkey.Register());
+        ASSERT_TRUE(WaitFor([&] { return Calls().count(GetParam().last) == attempt; }));
         hotkey.Sync(kPortal);
         hotkey->Unregister();
     }
@@ -442,11 +444,12 @@ TEST_P(GlobalHotkeyPortalNotice, SaysOnceWhyAProgramWithoutADesktopEntryHasNoKey
 
 INSTANTIATE_TEST_SUITE_P(
     Portals, GlobalHotkeyPortalNotice,
-    ::testing::Values(Notice{"Gnome48WithoutDesktopEntry", {"--frontend=1.20", "--backend=gnome48"}, false, 1},
-                      // The user's Cancel needs no explaining.
-                      Notice{"Gnome48Refused", {"--frontend=1.20", "--backend=gnome48", "--user=refuses"}, true, 0},
-                      // Plasma names a program without an entry by its session, and gives it the key.
-                      Notice{"Plasma6WithoutDesktopEntry", {"--frontend=1.20", "--backend=plasma6"}, false, 0}),
+    ::testing::Values(
+        Notice{"Gnome48WithoutDesktopEntry", {"--frontend=1.20", "--backend=gnome48"}, false, kBind, 1},
+        // The user's Cancel needs no explaining.
+        Notice{"Gnome48Refused", {"--frontend=1.20", "--backend=gnome48", "--user=refuses"}, true, kDialog, 0},
+        // Plasma names a program without an entry by its session, and gives it the key.
+        Notice{"Plasma6WithoutDesktopEntry", {"--frontend=1.20", "--backend=plasma6"}, false, kInfos, 0}),
     [](const ::testing::TestParamInfo<Notice>& info) { return std::string(info.param.name); });
 
 TEST_F(GlobalHotkeyPortalTest, AKeyTheUserAssignsLaterCountsAndOneTakenOffNoLonger)
