@@ -2,6 +2,7 @@
 #include "PrivateBus.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,10 @@ class TrayHostStatusNotifierTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(bus.Started()); }
 
-    bool StartWatcher(bool withHost)
+    bool StartWatcher(bool withHost, const QStringList& knobs = {})
     {
         return bus.StartFake(QStringLiteral("fake_watcher.py"), kWatcher,
-                             withHost ? QStringList{QStringLiteral("--host")} : QStringList{});
+                             (withHost ? QStringList{QStringLiteral("--host")} : QStringList{}) + knobs);
     }
     void SetHost(bool registered) { bus.Control(kWatcher, kControl, QStringLiteral("SetHost"), {registered}); }
 
@@ -58,6 +59,36 @@ TEST_F(TrayHostStatusNotifierTest, AWatcherThatEndsTakesTheTrayWithIt)
     ASSERT_TRUE(bus.WaitUntilGone(kWatcher));
     ASSERT_TRUE(StartWatcher(/*withHost=*/true));
     EXPECT_TRUE(WaitFor([&] { return tray->Available(); })) << "a desktop restart brings the tray back";
+}
+
+TEST_F(TrayHostStatusNotifierTest, AWatcherWhoseObjectComesAfterItsNameIsAskedAgain)
+{
+    // kded6 owns the watcher's name before it loads the module that exports the watcher, and then
+    // announces the host it already has to nobody.
+    ASSERT_TRUE(StartWatcher(/*withHost=*/true, {QStringLiteral("--exports-late=1.5")}));
+    const auto tray = CreateTrayHostStatusNotifier(bus.Connect());
+    EXPECT_TRUE(WaitFor([&] { return tray->Available(); }));
+}
+
+TEST_F(TrayHostStatusNotifierTest, AWatcherThatNeverExportsItsObjectIsAskedOnlyAFewTimes)
+{
+    ASSERT_TRUE(StartWatcher(/*withHost=*/true, {QStringLiteral("--exports-late=never")}));
+    const auto tray = CreateTrayHostStatusNotifier(bus.Connect());
+    const auto asked = [&] {
+        return bus.Control(kWatcher, kControl, QStringLiteral("Asked")).arguments().value(0).toUInt();
+    };
+    ASSERT_TRUE(WaitFor([&] { return asked() > 1; })) << "asked again";
+    // The questions stop once the bound is reached: none come in the last of these seconds.
+    uint before = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const uint now = asked();
+        const bool settled = now == before;
+        before = now;
+        QThread::msleep(settled ? 0 : 1000);
+        return settled;
+    }));
+    EXPECT_LE(before, 10u);
+    EXPECT_FALSE(tray->Available());
 }
 
 }  // namespace
