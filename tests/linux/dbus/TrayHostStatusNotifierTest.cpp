@@ -1,8 +1,8 @@
 #include "linux/platform/statusnotifier/TrayHostStatusNotifier.h"
 #include "PrivateBus.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -78,14 +78,18 @@ TEST_F(TrayHostStatusNotifierTest, AWatcherThatNeverExportsItsObjectIsAskedOnlyA
         return bus.Control(kWatcher, kControl, QStringLiteral("Asked")).arguments().value(0).toUInt();
     };
     ASSERT_TRUE(WaitFor([&] { return asked() > 1; })) << "asked again";
-    // The questions stop once the bound is reached: none come in the last of these seconds.
+    // The questions stop once the bound is reached: none come for two seconds, longer than the longest wait between
+    // two.
     uint before = 0;
+    QElapsedTimer unchanged;
+    unchanged.start();
     ASSERT_TRUE(WaitFor([&] {
         const uint now = asked();
-        const bool settled = now == before;
-        before = now;
-        QThread::msleep(settled ? 0 : 1000);
-        return settled;
+        if (now != before) {
+            before = now;
+            unchanged.restart();
+        }
+        return unchanged.elapsed() > 2000;
     }));
     EXPECT_LE(before, 10u);
     EXPECT_FALSE(tray->Available());
