@@ -41,7 +41,7 @@ class PortalHotkey {
 public:
     PortalHotkey(PrivateBus& bus, bool hasDesktopEntry)
         : connection_(bus.Connect()),
-          hotkey_(CreateGlobalHotkeyPortal(connection_, {kAppId, hasDesktopEntry})),
+          hotkey_(CreateGlobalHotkeyPortal(connection_, [&bus] { return bus.Connect(); }, {kAppId, hasDesktopEntry})),
           pressed(hotkey_.get(), &GlobalHotkey::HotKeyPressed),
           changes(hotkey_.get(), &GlobalHotkey::AvailabilityChanged)
     {

@@ -40,9 +40,11 @@ constexpr uint kAlreadyOwner = 4;
 class GlobalHotkeyPortal final : public GlobalHotkey {
     Q_OBJECT
 public:
-    GlobalHotkeyPortal(const QDBusConnection& bus, const PortalApplication& application, QObject* parent)
+    GlobalHotkeyPortal(const QDBusConnection& bus, std::function<QDBusConnection()> connectToPortal,
+                       const PortalApplication& application, QObject* parent)
         : GlobalHotkey(parent),
           bus_(bus),
+          connectToPortal_(std::move(connectToPortal)),
           application_(application),
           portalWatcher_(QLatin1String(portal::kService), bus_, QDBusServiceWatcher::WatchForOwnerChange)
     {
@@ -51,8 +53,6 @@ public:
                 [this](const QString&, const QString& oldOwner, const QString& newOwner) {
                     PortalOwnerChanged(oldOwner, newOwner);
                 });
-        Subscribe("Activated", SLOT(OnActivated(QDBusMessage)));
-        Subscribe("ShortcutsChanged", SLOT(OnShortcutsChanged(QDBusMessage)));
     }
 
     ~GlobalHotkeyPortal() override
@@ -60,6 +60,7 @@ public:
         // Nobody is told of a loss that comes with the end of the hotkey itself.
         ++generation_;
         CloseSession();
+        HangUp();
         ReleaseClaim();
     }
 
@@ -91,6 +92,7 @@ public:
         ++generation_;
         attempting_ = false;
         CloseSession();
+        HangUp();
         ReleaseClaim();
         SetKeyed(false);
     }
@@ -135,10 +137,29 @@ private slots:
     }
 
 private:
-    void Subscribe(const char* signal, const char* slot)
+    // Each attempt talks to the portal on a connection of its own. The portal takes a program's
+    // id only as a connection's first word to it, and Qt's own questions to the portal (the
+    // desktop's colours) come first on the program's usual one. A restarted portal's backend (GNOME's,
+    // Plasma's) still holds the sessions of the connections that spoke to the portal before,
+    // and refuses a new one under the same path.
+    void DialPortal()
     {
-        bus_.connect(QLatin1String(portal::kService), QLatin1String(portal::kPath), QLatin1String(kInterface),
-                     QLatin1String(signal), this, slot);
+        HangUp();
+        portalBus_ = connectToPortal_();
+        declared_ = false;
+        for (const auto& [signal, slot] : {std::pair{"Activated", SLOT(OnActivated(QDBusMessage))},
+                                           std::pair{"ShortcutsChanged", SLOT(OnShortcutsChanged(QDBusMessage))}}) {
+            portalBus_.connect(QLatin1String(portal::kService), QLatin1String(portal::kPath), QLatin1String(kInterface),
+                               QLatin1String(signal), this, slot);
+        }
+    }
+
+    void HangUp()
+    {
+        if (portalBus_.name().isEmpty())
+            return;
+        QDBusConnection::disconnectFromBus(portalBus_.name());
+        portalBus_ = QDBusConnection(QString());
     }
 
     bool IsOurs(const QVariant& session, const QVariant& shortcut) const
@@ -165,8 +186,10 @@ private:
     void AttemptEnded()
     {
         attempting_ = false;
-        if (session_.isEmpty())
+        if (session_.isEmpty()) {
+            HangUp();
             ReleaseClaim();
+        }
     }
 
     // The desktop gives the key to whoever asks first under our session name, and would deliver it
@@ -180,7 +203,7 @@ private:
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
         call << ClaimName() << kDoNotQueue;
-        WhenAnswered(call, [this, generation](const QDBusMessage& reply) {
+        WhenAnswered(bus_, call, [this, generation](const QDBusMessage& reply) {
             if (generation != generation_)
                 return;
             const uint answer = reply.arguments().value(0).toUInt();
@@ -211,8 +234,8 @@ private:
     // changes nothing for them.
     void DeclareApplication(quint64 generation)
     {
-        // A portal takes the declaration once per connection, for as long as it runs.
-        if (declared_ || !application_.hasDesktopEntry) {
+        DialPortal();
+        if (!application_.hasDesktopEntry) {
             CreateSession(generation);
             return;
         }
@@ -220,7 +243,7 @@ private:
             QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
                                            QLatin1String(kRegistryInterface), QStringLiteral("Register"));
         call << application_.id << QVariantMap{};
-        WhenAnswered(call, [this, generation](const QDBusMessage& reply) {
+        WhenAnswered(portalBus_, call, [this, generation](const QDBusMessage& reply) {
             if (generation != generation_)
                 return;
             declared_ = reply.type() == QDBusMessage::ReplyMessage;
@@ -254,7 +277,7 @@ private:
             QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
                                            QLatin1String(kInterface), QLatin1String(method));
         call.setArguments(arguments);
-        auto* request = new PortalRequest(bus_, token, call, this);
+        auto* request = new PortalRequest(portalBus_, token, call, this);
         connect(request, &PortalRequest::Answered, this,
                 [this, generation, answered](uint code, const QVariantMap& results) {
                     if (generation == generation_)
@@ -383,16 +406,16 @@ private:
     void UseSession(const QString& session)
     {
         session_ = session;
-        bus_.connect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
-                     QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
+        portalBus_.connect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
+                           QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
     }
 
     void DropSession()
     {
         if (session_.isEmpty())
             return;
-        bus_.disconnect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
-                        QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
+        portalBus_.disconnect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
+                              QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
         session_.clear();
         described_ = false;
         ++evidence_;
@@ -402,17 +425,17 @@ private:
     {
         if (session_.isEmpty())
             return;
-        bus_.asyncCall(QDBusMessage::createMethodCall(QLatin1String(portal::kService), session_,
-                                                      QLatin1String(kSessionInterface), QStringLiteral("Close")));
+        portalBus_.asyncCall(QDBusMessage::createMethodCall(QLatin1String(portal::kService), session_,
+                                                            QLatin1String(kSessionInterface), QStringLiteral("Close")));
         DropSession();
     }
 
     void PortalOwnerChanged(const QString& oldOwner, const QString& newOwner)
     {
         if (!oldOwner.isEmpty()) {
-            // Its sessions went with it, and so did any answer still to come, and what we declared.
-            declared_ = false;
+            // Its sessions went with it, and so did any answer still to come.
             DropSession();
+            HangUp();
             SetKeyed(false);
             if (attempting_) {
                 ++generation_;
@@ -435,9 +458,9 @@ private:
     }
 
     template <typename Handler>
-    void WhenAnswered(const QDBusMessage& call, Handler handler)
+    void WhenAnswered(QDBusConnection connection, const QDBusMessage& call, Handler handler)
     {
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [handler](QDBusPendingCallWatcher* finished) {
             finished->deleteLater();
             handler(finished->reply());
@@ -445,6 +468,8 @@ private:
     }
 
     QDBusConnection bus_;
+    std::function<QDBusConnection()> connectToPortal_;
+    QDBusConnection portalBus_{QString()};
     PortalApplication application_;
     QDBusServiceWatcher portalWatcher_;
     QString shortcutId_;
@@ -453,7 +478,7 @@ private:
     bool wanted_ = false;
     bool claimed_ = false;
     bool attempting_ = false;
-    // The portal knows our application id (1.19 and later).
+    // The portal knows our application id (1.19 and later), on the connection of this attempt.
     bool declared_ = false;
     // The session's desktop has described our key with a trigger: it describes its keys, so an
     // empty description from it means the key is gone.
@@ -473,10 +498,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus, const PortalApplication& application,
-                                                       QObject* parent)
+std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus,
+                                                       std::function<QDBusConnection()> connectToPortal,
+                                                       const PortalApplication& application, QObject* parent)
 {
-    return std::make_unique<GlobalHotkeyPortal>(bus, application, parent);
+    return std::make_unique<GlobalHotkeyPortal>(bus, std::move(connectToPortal), application, parent);
 }
 
 }  // namespace lexenta

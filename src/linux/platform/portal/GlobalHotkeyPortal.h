@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 
+#include <functional>
 #include <memory>
 
 namespace lexenta {
@@ -16,14 +17,17 @@ struct PortalApplication {
     bool hasDesktopEntry = false;
 };
 
-// The desktop portal's GlobalShortcuts on the session bus `bus`, for Wayland sessions, where no
-// program sees another's keys. The portal binds the key (asking the user first, on some desktops),
-// so Register only starts the binding. Available() turns true once there is proof that the key
-// reaches the program: a press the desktop delivers, or kglobalaccel's record where Plasma's keys
-// are kept; a key the desktop only describes may belong to another program. It turns false again
-// when the portal goes away or the user takes the key off. A portal that appears later or comes
-// back is asked again, unless it already answered without a key.
-std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus, const PortalApplication& application,
-                                                       QObject* parent = nullptr);
+// The desktop portal's GlobalShortcuts on the session bus, for Wayland sessions, where no program
+// sees another's keys. `bus` holds the claim that tells copies of the program apart; each attempt
+// to bind talks to the portal on a new connection that `connectToPortal` makes. The portal binds
+// the key (asking the user first, on some desktops), so Register only starts the binding.
+// Available() turns true once there is proof that the key reaches the program: a press the
+// desktop delivers, or kglobalaccel's record where Plasma's keys are kept; a key the desktop only
+// describes may belong to another program. It turns false again when the portal goes away or the
+// user takes the key off. A portal that appears later or comes back is asked again, unless it
+// already answered without a key.
+std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus,
+                                                       std::function<QDBusConnection()> connectToPortal,
+                                                       const PortalApplication& application, QObject* parent = nullptr);
 
 }  // namespace lexenta
