@@ -20,7 +20,7 @@ import dbus
 import dbus.mainloop.glib
 from gi.repository import GLib
 
-from .polling import wait_until
+from .polling import HarnessTimeout, wait_until
 from .processes import spawn, stop_tree
 from .session_bus import bus_configuration
 from .wayland import (GLOBAL_SHORTCUTS, PORTAL_FRONTEND, PORTAL_PATH, PORTAL_SERVICE, SYSTEM_SERVICES, Screenshot,
@@ -41,9 +41,16 @@ REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
 KEYSYMS = {"ctrl": 0xFFE3, "shift": 0xFFE1, "alt": 0xFFE9, "return": 0xFF0D, "escape": 0xFF1B, "tab": 0xFF09,
            "space": 0x20, **{chr(c): c for c in range(ord("a"), ord("z") + 1)},
            **{chr(c): c for c in range(ord("0"), ord("9") + 1)}}
-BUTTON_LEFT = 272
+# The session's pieces beside the shell, by the service file the bus starts each from, and the
+# package that brings it.
+SESSION_PIECES = {f"{GNOME_PORTAL_BACKEND}.service": "xdg-desktop-portal-gnome",
+                  f"{SHORTCUTS_DIALOG}.service": "gnome-control-center",
+                  f"{PORTAL_FRONTEND}.service": "xdg-desktop-portal",
+                  "org.freedesktop.impl.portal.PermissionStore.service": "xdg-desktop-portal",
+                  "ca.desrt.dconf.service": "dconf-service"}
 ANOTHER_PROGRAM = "org.lexenta.e2e.AnotherProgram"
-# The dialog's Add button, the one thing of Adwaita's accent colour on the screen then.
+# The dialog's Add button, the one thing of Adwaita's accent colour on the screen then, tells that
+# the dialog is shown.
 ACCENT_BLUE = (0x35, 0x84, 0xE4)
 
 
@@ -86,6 +93,10 @@ class GnomeDesktop:
         return False
 
     def _start(self):
+        missing = sorted({package for name, package in SESSION_PIECES.items() if not (SYSTEM_SERVICES / name).exists()})
+        if missing:
+            raise AssertionError(f"GNOME's session lacks {', '.join(missing)} (no service file in {SYSTEM_SERVICES}); "
+                                 "scripts/setup.sh test installs what the tests need")
         self.artefacts.mkdir(parents=True, exist_ok=True)
         self._scratch = pathlib.Path(tempfile.mkdtemp(prefix="lexenta-gnome-"))
         home, runtime = self._scratch / "home", self._scratch / "run"
@@ -158,21 +169,36 @@ class GnomeDesktop:
 
     def _leave_overview(self):
         """The shell opens the overview, over every window, once it has started up; a user's first
-        key leaves it, as this does."""
+        key leaves it, as this does. The overview opens in the shell's start-up animation, and one
+        left before that animation has ended leaves the shell in a state in which no global
+        shortcut fires (in about half the sessions, GNOME Shell 48.7), so the screen has to have
+        come to rest first."""
         self.wait(self._overview_active, 30, "the shell to open its overview at start")
+        self._wait_for_screen_at_rest("the shell's start-up animation to end")
         self.call("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Set", "org.gnome.Shell",
                   "OverviewActive", dbus.Boolean(False, variant_level=1))
         self.wait(lambda: not self._overview_active(), 10, "the shell to leave its overview")
 
+    def _wait_for_screen_at_rest(self, what):
+        """Until two screenshots a moment apart are alike."""
+        last = [None]
+
+        def at_rest():
+            shot = self.capture_screen().data
+            alike, last[0] = shot == last[0], shot
+            if not alike:
+                time.sleep(0.1)
+            return alike
+        self.wait(at_rest, 30, what)
+
     def _start_input(self):
-        """One remote-desktop session for the desktop's life: its virtual devices come once, and
-        the first event of a new device is lost, so a harmless key and motion go first."""
+        """One remote-desktop session for the desktop's life: its virtual keyboard comes once, and
+        the first key of a new device is lost, so a harmless one goes first."""
         path = self.call(REMOTE_DESKTOP, "/org/gnome/Mutter/RemoteDesktop", REMOTE_DESKTOP, "CreateSession")
         self._input = dbus.Interface(self.bus.get_object(REMOTE_DESKTOP, path), f"{REMOTE_DESKTOP}.Session")
         self._input.Start()
         self._keysym(KEYSYMS["shift"], True)
         self._keysym(KEYSYMS["shift"], False)
-        self._input.NotifyPointerMotionRelative(dbus.Double(1), dbus.Double(1))
         time.sleep(0.2)
 
     def _stop(self):
@@ -264,15 +290,21 @@ class GnomeDesktop:
         return pressed
 
     def answer_shortcuts_dialog(self, add):
-        """Add (a click on the button) or Cancel (Escape) in GNOME's dialog once it is painted, and
-        returns once it has gone."""
-        add_button = self.wait(lambda: self.capture_screen().find_button(ACCENT_BLUE), 30,
-                               "GNOME's Add Keyboard Shortcuts dialog")
-        if add:
-            self.click_at(*add_button)
-        else:
-            self.key("escape")
-        self.wait(lambda: self.capture_screen().find_button(ACCENT_BLUE) is None, 10, "GNOME's dialog to close")
+        """Add or Cancel in GNOME's dialog once it is painted, from the keyboard as a user may
+        (Alt+A is Add's access key, Escape cancels), and returns once it has gone. (The pointer of
+        a remote desktop moves only relatively, and the shell speeds it up by how fast it moves, so
+        a click's place depends on the machine's pace.)"""
+        self.wait(lambda: self.capture_screen().find_button(ACCENT_BLUE), 30, "GNOME's Add Keyboard Shortcuts dialog")
+        # A key that comes before the dialog has the focus is lost; an answer that had no effect is
+        # given again.
+        for _ in range(5):
+            self.key("alt+a" if add else "escape")
+            try:
+                wait_until(lambda: self.capture_screen().find_button(ACCENT_BLUE) is None, 3, "GNOME's dialog to close")
+                return
+            except HarnessTimeout:
+                continue
+        self.wait(lambda: self.capture_screen().find_button(ACCENT_BLUE) is None, 1, "GNOME's dialog to close")
 
     # -- helpers started on this desktop -----------------------------------------------------
 
@@ -337,22 +369,6 @@ class GnomeDesktop:
 
     def type_text(self, text):
         self.key(*(f"shift+{c.lower()}" if c.isupper() else c for c in text))
-
-    def click_at(self, x, y):
-        """A left click at x,y: the pointer goes to the bottom-right corner first (the top-left
-        one is the overview's hot corner), then by the difference, and back to the corner after,
-        so that it leaves nothing under it lit."""
-        self._park_pointer()
-        self._input.NotifyPointerMotionRelative(dbus.Double(x - SCREEN_SIZE[0] + 1), dbus.Double(y - SCREEN_SIZE[1] + 1))
-        time.sleep(0.1)
-        self._input.NotifyPointerButton(BUTTON_LEFT, True)
-        self._input.NotifyPointerButton(BUTTON_LEFT, False)
-        time.sleep(0.1)
-        self._park_pointer()
-
-    def _park_pointer(self):
-        self._input.NotifyPointerMotionRelative(dbus.Double(10 * SCREEN_SIZE[0]), dbus.Double(10 * SCREEN_SIZE[1]))
-        time.sleep(0.05)
 
     # -- evidence ----------------------------------------------------------------------------
 
