@@ -180,15 +180,16 @@ class GnomeDesktop:
         self.wait(lambda: not self._overview_active(), 10, "the shell to leave its overview")
 
     def _wait_for_screen_at_rest(self, what):
-        """Until two screenshots a moment apart are alike."""
-        last = [None]
+        """Until three screenshots, each a moment after the last, are alike: a shell kept from
+        drawing for a moment by a busy machine may show one frame twice."""
+        shots = []
 
         def at_rest():
-            shot = self.capture_screen().data
-            alike, last[0] = shot == last[0], shot
-            if not alike:
-                time.sleep(0.1)
-            return alike
+            shots[:] = [*shots[-2:], self.capture_screen().data]
+            if len(shots) == 3 and shots[0] == shots[1] == shots[2]:
+                return True
+            time.sleep(0.1)
+            return False
         self.wait(at_rest, 30, what)
 
     def _start_input(self):
