@@ -5,6 +5,7 @@
 #include "linux/platform/ProgramFile.h"
 #include "linux/platform/common/MemoryMonitorFallback.h"
 #include "linux/platform/common/TrayHostAnyOf.h"
+#include "linux/platform/dbus/ApplicationService.h"
 #include "linux/platform/gio/MemoryMonitorGio.h"
 #include "linux/platform/none/GlobalHotkeyNone.h"
 #include "linux/platform/none/TaskBarNone.h"
@@ -24,17 +25,38 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 namespace lexenta {
 namespace {
+
+const QString kAppId = QStringLiteral(LEXENTA_APP_ID);
 
 std::unique_ptr<GlobalHotkey> HotkeyFor(const SessionDisplays& session, bool x11)
 {
     // In a Wayland session an X grab hears only the keys typed into X programs, whatever platform
     // our windows run on: only the compositor sees them all, and it lends them out through the portal.
-    if (session.wayland)
-        return CreateGlobalHotkeyPortal(QDBusConnection::sessionBus(), QStringLiteral(LEXENTA_APP_ID));
+    if (session.wayland) {
+        // Where the desktop looks for entries too (the user's data folder, then the system's).
+        const bool entry = !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, kAppId + ".desktop").isEmpty();
+        auto connectToPortal = [calls = 0]() mutable {
+            return QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                 QStringLiteral("lexenta-portal-%1").arg(++calls));
+        };
+        return CreateGlobalHotkeyPortal(QDBusConnection::sessionBus(), connectToPortal, {kAppId, entry});
+    }
     return x11 ? CreateGlobalHotkeyX11() : CreateGlobalHotkeyNone();
+}
+
+QString NoWayBackNotice()
+{
+    return QStringLiteral(
+               "Lexenta: closing the window ended Lexenta, as nothing could have called the window back: no tray "
+               "icon shows, and Ctrl+Shift+D has not been shown to reach Lexenta. Another program may hold the "
+               "key; a key the desktop keeps for Lexenta through its portal counts once it has been pressed (or, "
+               "on Plasma, once kglobalaccel has it). To call the window back with a key of your own, bind one in "
+               "the desktop's keyboard settings to this command:\n    %1")
+        .arg(ApplicationService::ActivationCommand(kAppId));
 }
 
 std::unique_ptr<TrayHost> TrayHostFor(bool x11)
@@ -70,6 +92,7 @@ TfrmMain::Services DesktopServices(const SessionDisplays& session)
         // The portal where it runs (it is the only way out of a sandbox), GLib's monitor where no
         // portal answers; both pass on the same desktop monitor's warnings.
         CreateMemoryMonitorFallback(CreateMemoryMonitorPortal(QDBusConnection::sessionBus()), CreateMemoryMonitorGio),
+        NoWayBackNotice(),
     };
 }
 

@@ -392,10 +392,14 @@ void TfrmMain::changeEvent(QEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    const bool noWayBack = !residency_.CloseAllowed() && !residency_.Reachable();
     if (!residency_.CloseRequested()) {
         event->ignore();
         return;
     }
+    // The user closed a window that hides elsewhere, expecting it to hide here too.
+    if (noWayBack && !services_.noWayBackNotice.isEmpty())
+        std::fprintf(stderr, "%s\n", services_.noWayBackNotice.toLocal8Bit().constData());
     event->accept();
     emit Closed();
 }

@@ -51,6 +51,9 @@ public:
         bool placesItself = true;
         // What tells the program that the desktop is short of memory; none where nothing does.
         std::unique_ptr<MemoryMonitor> memoryMonitor = nullptr;
+        // Said on standard error when a close ends the program because nothing could call the
+        // window back: why, and what the user can do instead.
+        QString noWayBackNotice{};
     };
 
     explicit TfrmMain(Services services, QWidget* parent = nullptr);

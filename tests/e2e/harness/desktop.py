@@ -33,6 +33,32 @@ TWM = "twm"
 WINDOW_MANAGERS = {OPENBOX: ["openbox"], XFWM4: ["xfwm4", "--compositor=off"], TWM: ["twm"]}
 
 
+def start_x_server(spawn_logged, screen_size, artefacts):
+    """An Xvfb of screen_size on the first free display, started through spawn_logged(argv,
+    log_name, pass_fds=...); returns its DISPLAY."""
+    read_end, write_end = os.pipe()
+    try:
+        server = spawn_logged(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               f"{screen_size[0]}x{screen_size[1]}x24", "-nolisten", "tcp", "-noreset"], "xvfb",
+                              pass_fds=(write_end,))
+        os.close(write_end)
+        write_end = None
+        received = b""
+        deadline = time.monotonic() + 20
+        while not received.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(deadline - time.monotonic(), 0))
+            chunk = os.read(read_end, 64) if ready else b""
+            if not chunk:
+                state = "exited" if server.poll() is not None else "did not answer"
+                raise HarnessTimeout(f"Xvfb {state} before naming its display; see {artefacts}/xvfb.log")
+            received += chunk
+    finally:
+        os.close(read_end)
+        if write_end is not None:
+            os.close(write_end)
+    return f":{int(received.strip())}"
+
+
 class Desktop:
     """Context manager owning an X server with a window manager and, unless tray=False, a tray bar.
 
@@ -112,32 +138,7 @@ class Desktop:
         return self.x11.window_ids(None, "_NET_SUPPORTING_WM_CHECK")
 
     def _start_x_server(self):
-        read_end, write_end = os.pipe()
-        try:
-            server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 f"{self.screen_size[0]}x{self.screen_size[1]}x24", "-nolisten", "tcp",
-                                 "-noreset"], "xvfb", pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = None
-            number = self._read_display_number(read_end, server)
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-        return f":{number}"
-
-    def _read_display_number(self, read_end, server, timeout=20):
-        received = b""
-        deadline = time.monotonic() + timeout
-        while not received.endswith(b"\n"):
-            remaining = deadline - time.monotonic()
-            ready, _, _ = select.select([read_end], [], [], max(remaining, 0))
-            chunk = os.read(read_end, 64) if ready else b""
-            if not chunk:
-                state = "exited" if server.poll() is not None else "did not answer"
-                raise HarnessTimeout(f"Xvfb {state} before naming its display; see {self.artefacts}/xvfb.log")
-            received += chunk
-        return int(received.strip())
+        return start_x_server(self.spawn, self.screen_size, self.artefacts)
 
     def _start_session_bus(self):
         socket = self._scratch / "session-bus"

@@ -1,23 +1,25 @@
-"""A private Wayland desktop: KWin on its virtual backend with Xwayland, on a session bus of its own,
-with the desktop portal, KDE's portal backend, KWin's global shortcuts and kded's tray watcher.
+"""A private Wayland desktop: KWin nested in an Xvfb of its own, with Xwayland, on a session bus of
+its own, with the desktop portal, KDE's portal backend, KWin's global shortcuts and kded's tray
+watcher. The same code drives Plasma 5.27 (Debian 12) and Plasma 6 (Debian 13).
 
 Talking to the session needs python3-dbus and python3-gi, which only the system's /usr/bin/python3
 has; CTest runs these test files with it.
 """
 
 import dataclasses
+import functools
 import itertools
 import json
 import os
 import pathlib
 import re
 import select
+import shlex
 import shutil
 import signal
 import struct
 import subprocess
 import tempfile
-import threading
 import time
 import zlib
 
@@ -26,8 +28,10 @@ import dbus.mainloop.glib
 import dbus.service
 from gi.repository import GLib
 
+from .desktop import start_x_server
 from .polling import HarnessTimeout, wait_until
 from .processes import spawn, stop_tree
+from .program import built_program
 from .session_bus import bus_configuration
 from .x11 import Rect
 
@@ -45,10 +49,12 @@ PORTAL_PATH = "/org/freedesktop/portal/desktop"
 GLOBAL_SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
 KDE_PORTAL_FILE = pathlib.Path("/usr/share/xdg-desktop-portal/portals/kde.portal")
 SYSTEM_SERVICES = pathlib.Path("/usr/share/dbus-1/services")
-# The bus may start these on demand; everything else a program asks for is simply not there.
-PORTAL_SERVICE_FILES = ("org.freedesktop.portal.Desktop.service",
-                        "org.freedesktop.impl.portal.desktop.kde.service",
-                        "org.freedesktop.impl.portal.PermissionStore.service")
+# The bus may start these on demand; everything else a program asks for is simply not there. The
+# portal and its backend are started by hand once the displays are known: KWin 6 asks for the
+# portal as it starts, before it could tell a backend where its displays are.
+ACTIVATABLE_SERVICE_FILES = ("org.freedesktop.impl.portal.PermissionStore.service",)
+PORTAL_FRONTEND = "org.freedesktop.portal.Desktop"
+KDE_PORTAL_BACKEND = "org.freedesktop.impl.portal.desktop.kde"
 WATCHER = ("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
 WATCHER_INTERFACE = "org.kde.StatusNotifierWatcher"
 ITEM_INTERFACE = "org.kde.StatusNotifierItem"
@@ -84,6 +90,36 @@ KEY_CODES = {
 BUTTON_LEFT = 0x110
 
 
+def service_program(name):
+    """The program a service file of the system's starts for name."""
+    for line in (SYSTEM_SERVICES / f"{name}.service").read_text().splitlines():
+        if line.startswith("Exec="):
+            return line[len("Exec="):].split()
+    raise RuntimeError(f"no Exec line in the service file of {name}")
+
+
+@functools.cache
+def plasma_release():
+    """KWin's major version: 5 on Debian 12, 6 on Debian 13. The installed kwin_wayland carries a
+    file capability a container may not grant, so a copy runs instead."""
+    with tempfile.TemporaryDirectory() as folder:
+        kwin = pathlib.Path(folder) / "kwin_wayland"
+        shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", kwin)
+        output = subprocess.run([str(kwin), "--version"], capture_output=True, text=True, timeout=30).stdout
+    match = re.search(r"(\d+)\.\d+", output)
+    if not match:
+        raise RuntimeError(f"kwin_wayland --version said {output!r}")
+    return int(match.group(1))
+
+
+def desktop_entry():
+    """The program's desktop entry as the build makes it, which CTest names in LEXENTA_DESKTOP_ENTRY."""
+    path = os.environ.get("LEXENTA_DESKTOP_ENTRY")
+    if not path:
+        raise RuntimeError("LEXENTA_DESKTOP_ENTRY is not set; run the e2e tests through ctest")
+    return pathlib.Path(path)
+
+
 def input_program():
     """The fake-input tool CTest names in LEXENTA_E2E_WAYLAND_INPUT."""
     path = os.environ.get("LEXENTA_E2E_WAYLAND_INPUT")
@@ -98,6 +134,44 @@ def chord_codes(combination):
         return "+".join(str(KEY_CODES[name.lower()]) for name in combination.split("+"))
     except KeyError as error:
         raise ValueError(f"no key code for {error.args[0]!r} in {combination!r}") from None
+
+
+def install_lexenta(prefix):
+    """Lexenta as its package lays it out, under prefix: the program in bin, its desktop entry in
+    share/applications naming the program there. Returns both paths."""
+    (prefix / "bin").mkdir(parents=True)
+    (prefix / "share/applications").mkdir(parents=True)
+    program = prefix / "bin/lexenta"
+    shutil.copy2(built_program(), program)
+    entry = desktop_entry()
+    text = re.sub(r"^(Exec|TryExec)=\S+", lambda m: f"{m.group(1)}={program}", entry.read_text(), flags=re.MULTILINE)
+    installed_entry = prefix / "share/applications" / entry.name
+    installed_entry.write_text(text)
+    return program, installed_entry
+
+
+def entry_command(entry):
+    """The command a desktop entry starts, as a launcher reads its Exec line."""
+    exec_line = re.search(r"^Exec=(.*)$", entry.read_text(), flags=re.MULTILINE).group(1)
+    return [word for word in shlex.split(exec_line) if not re.fullmatch(r"%[a-zA-Z]", word)]
+
+
+def watch_portal_calls(spawn_logged, bus_address, artefacts):
+    """dbus-monitor recording the portal calls programs make on the bus, and the portal's signals,
+    which it sends to the session's owner alone; returns its log."""
+    spawn_logged(["dbus-monitor", "--address", bus_address, f"type='method_call',interface='{GLOBAL_SHORTCUTS}'",
+                  "type='method_call',interface='org.freedesktop.host.portal.Registry'",
+                  f"type='signal',interface='{GLOBAL_SHORTCUTS}'"], "portal-calls")
+    return artefacts / "portal-calls.log"
+
+
+def portal_calls(log, kind="method call"):
+    """What watch_portal_calls recorded of kind ("method call" or "signal"): [(sender, member)] of
+    calls, [(destination, member)] of signals, in order."""
+    if log is None or not log.exists():
+        return []
+    party = "sender" if kind == "method call" else "destination"
+    return re.findall(rf"^{kind} .*?{party}=(\S+) .*?member=(\w+)$", log.read_text(), flags=re.MULTILINE)
 
 
 @dataclasses.dataclass(frozen=True)
@@ -137,25 +211,62 @@ class MenuEntry:
 
 
 class Screenshot:
-    """The whole screen as KWin composited it: 32-bit pixels, blue, green, red, alpha in memory."""
+    """The whole screen as the compositor showed it: red, green, blue bytes, row by row."""
 
-    def __init__(self, width, height, stride, data):
-        self.width, self.height, self.stride, self.data = width, height, stride, data
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    @classmethod
+    def from_png(cls, path):
+        """A PNG file's pixels, through ImageMagick."""
+        completed = subprocess.run(["convert", str(path), "-depth", "8", "ppm:-"], capture_output=True, timeout=60,
+                                   check=True)
+        # The header's last field ends with one blank; the pixels follow at once.
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", completed.stdout)
+        if not header:
+            raise RuntimeError(f"convert made no PPM of {path}")
+        return cls(int(header.group(1)), int(header.group(2)), completed.stdout[header.end():])
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise ValueError(f"{x},{y} lies outside the {self.width}x{self.height} screen")
-        offset = y * self.stride + 4 * x
-        blue, green, red = self.data[offset:offset + 3]
-        return (red, green, blue)
+        offset = 3 * (y * self.width + x)
+        return tuple(self.data[offset:offset + 3])
+
+    def find_button(self, colour):
+        """The centre of a flat button of exactly colour, its label of another: the rows where the
+        colour spans 30 to 150 pixels, ten or more of them, 20 to 50 such rows one below the other;
+        None when there is none."""
+        wanted = bytes(colour)
+        rows = {}  # row -> [first x, last x, how many] of the colour there
+        start = 0
+        while (index := self.data.find(wanted, start)) >= 0:
+            if index % 3:
+                start = index + 1
+                continue
+            start = index + 3
+            y, x = divmod(index // 3, self.width)
+            row = rows.setdefault(y, [x, x, 0])
+            row[1] = x
+            row[2] += 1
+        button_rows = sorted(y for y, (first, last, count) in rows.items() if 30 <= last - first + 1 <= 150 and count >= 10)
+        bands = [[]]
+        for y in button_rows:
+            if bands[-1] and y != bands[-1][-1] + 1:
+                bands.append([])
+            bands[-1].append(y)
+        for band in bands:
+            if 20 <= len(band) <= 50:
+                first = min(rows[y][0] for y in band)
+                last = max(rows[y][1] for y in band)
+                return ((first + last) // 2, (band[0] + band[-1]) // 2)
+        return None
 
     def save_png(self, path):
         rows = bytearray()
         for y in range(self.height):
-            row = self.data[y * self.stride:y * self.stride + 4 * self.width]
             rows.append(0)
-            for x in range(0, len(row), 4):
-                rows += bytes((row[x + 2], row[x + 1], row[x]))
+            rows += self.data[3 * y * self.width:3 * (y + 1) * self.width]
 
         def chunk(kind, body):
             return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
@@ -224,26 +335,37 @@ class TrayItem:
 
 
 class WaylandDesktop:
-    """Context manager owning a private session bus and a KWin Wayland session with Xwayland.
+    """Context manager owning a private session bus and a KWin Wayland session with Xwayland, KWin
+    nested in an Xvfb of its own, whose screen is KWin's: its pixels are what KWin composited,
+    Wayland and X windows alike (KWin 6 offers no screenshots when it composites in software).
 
     portal is PORTAL_WITH_SHORTCUTS, PORTAL_WITHOUT_SHORTCUTS (the portal, with a backend that
     offers no GlobalShortcuts, like older GNOME's) or NO_PORTAL; with tray, kded's watcher and a
-    tray host run from the start (start_tray and stop_tray change that later). HOME is fresh, so
-    no shortcut binding survives from an earlier session. Helper logs and screenshots go to
-    artefacts, which a test may point elsewhere between cases.
+    tray host run from the start (start_tray and stop_tray change that later). With installed,
+    Lexenta is installed in the session as its package installs it, its desktop entry where the
+    desktop looks for it (installed_program). HOME is fresh, so no shortcut binding survives from
+    an earlier session. Helper logs and screenshots go to artefacts, which a test may point
+    elsewhere between cases.
     """
 
-    def __init__(self, artefacts, portal=PORTAL_WITH_SHORTCUTS, tray=True, input_programs=()):
+    def __init__(self, artefacts, portal=PORTAL_WITH_SHORTCUTS, tray=True, input_programs=(), installed=False):
         self.artefacts = pathlib.Path(artefacts)
         # Besides the harness's own input tool, programs (a benchmark's) that press keys themselves.
         self.input_programs = [input_program(), *(pathlib.Path(p).resolve() for p in input_programs)]
         self.portal = portal
         self.with_tray = tray
+        self.installed = installed
+        self.installed_program = None
+        self._installed_entry = None
         self.env = None
         self.bus_address = None
         self.bus = None
         self._processes = []
         self._tray_processes = []
+        self._portal_backend = None
+        self._portal_frontend = None
+        self._portal_calls_log = None
+        self._outer_display = None
         self._scratch = None
         self._reports = None
         self._tokens = itertools.count(1)
@@ -280,27 +402,42 @@ class WaylandDesktop:
             "HOME": str(home),
             "XDG_RUNTIME_DIR": str(runtime),
             "XDG_CURRENT_DESKTOP": "KDE",
+            "KDE_SESSION_VERSION": str(plasma_release()),
             "XDG_SESSION_TYPE": "wayland",
             "XDG_DESKTOP_PORTAL_DIR": str(self._portal_definitions()),
+            "XDG_DATA_DIRS": ":".join([*self._install_program(), "/usr/local/share", "/usr/share"]),
             "NO_AT_BRIDGE": "1",
         }
         self.bus_address = self._start_bus(base_env)
         base_env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         self.bus = dbus.bus.BusConnection(self.bus_address, mainloop=dbus.mainloop.glib.DBusGMainLoop())
         self._reports = _KWinReports(self.bus, "/KWinReport")
+        self._outer_display = start_x_server(self.spawn, SCREEN_SIZE, self.artefacts)
         displays = self._start_kwin(base_env)
         # Named by its path, the display stays reachable for programs with a runtime folder of their own.
         displays["WAYLAND_DISPLAY"] = str(runtime / displays["WAYLAND_DISPLAY"])
         self.env = {**base_env, **displays}
-        # Services the bus starts later (the portal backend is a Qt 5 program) need the displays;
-        # kded's first run hangs on services started without them.
+        # Services the bus starts later need the displays; kded's first run hangs on services
+        # started without them.
         self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus").UpdateActivationEnvironment(
             {**displays, "QT_QPA_PLATFORM": "wayland"}, dbus_interface="org.freedesktop.DBus")
         self.wait_for_name("org.kde.kglobalaccel", 20)
         if self.portal != NO_PORTAL:
-            self._start_portal()
+            self._watch_portal_calls()
+            self.start_portal()
         if self.with_tray:
             self.start_tray()
+
+    def _install_program(self):
+        """With installed, Lexenta as its package lays it out (install_lexenta); returns the data
+        folders to add for it."""
+        if not self.installed:
+            return []
+        self.installed_program, self._installed_entry = install_lexenta(self._scratch / "prefix")
+        return [str(self._scratch / "prefix/share")]
+
+    def installed_command(self):
+        return entry_command(self._installed_entry)
 
     def _portal_definitions(self):
         # The portal finds its backends in this folder. The KDE backend offers GlobalShortcuts; the
@@ -318,7 +455,7 @@ class WaylandDesktop:
         services = self._scratch / "services"
         services.mkdir()
         if self.portal != NO_PORTAL:
-            for name in PORTAL_SERVICE_FILES:
+            for name in ACTIVATABLE_SERVICE_FILES:
                 shutil.copy(SYSTEM_SERVICES / name, services / name)
         config = self._scratch / "bus.conf"
         config.write_text(bus_configuration(f"unix:dir={self._scratch}", services,
@@ -355,13 +492,12 @@ class WaylandDesktop:
         session = self._scratch / "session.sh"
         session.write_text(SESSION_SCRIPT)
         session.chmod(0o755)
-        process = self.spawn([str(kwin), "--virtual", "--xwayland", "--no-lockscreen", "--socket", SOCKET_NAME,
-                              "--width", str(SCREEN_SIZE[0]), "--height", str(SCREEN_SIZE[1]),
+        process = self.spawn([str(kwin), "--x11-display", self._outer_display, "--xwayland", "--no-lockscreen",
+                              "--socket", SOCKET_NAME, "--width", str(SCREEN_SIZE[0]), "--height", str(SCREEN_SIZE[1]),
                               "--exit-with-session", str(session)], "kwin",
                              # KWin 6 grants fake input only to programs its service database
                              # knows, which a fresh HOME's desktop entries never reach.
-                             env={**env, "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1",
-                                  "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1"})
+                             env={**env, "DISPLAY": self._outer_display, "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1"})
         report = pathlib.Path(f"{session}.env")
 
         def displays():
@@ -370,17 +506,41 @@ class WaylandDesktop:
             return report.exists() and dict(line.split("=", 1) for line in report.read_text().split())
         return wait_until(displays, 30, "KWin to start Wayland and Xwayland", on_timeout=self.capture_failure)
 
-    def _start_portal(self):
-        """Starts the portal by asking it for what it offers, so the first program does not wait."""
-        portal = self.bus.get_object(PORTAL_SERVICE, PORTAL_PATH)
+    def start_portal(self):
+        """The desktop's portal backend, then the portal, each with a log of its own, as the
+        session starts them (again, after stop_portal); returns once the portal answers."""
+        if self._portal_frontend is not None:
+            raise RuntimeError("the portal already runs")
+        if self._portal_backend is None:
+            self._portal_backend = self.spawn(service_program(KDE_PORTAL_BACKEND), "portal-kde",
+                                              env={**self.env, "QT_QPA_PLATFORM": "wayland"})
+            self.wait_for_name(KDE_PORTAL_BACKEND, 30)
+        self._portal_frontend = self.spawn(service_program(PORTAL_FRONTEND), "portal-frontend")
+        self.wait_for_name(PORTAL_FRONTEND, 30)
         if self.portal == PORTAL_WITH_SHORTCUTS:
-            self.wait(lambda: GLOBAL_SHORTCUTS in self.portal_interfaces(), 30,
-                      "the portal to offer GlobalShortcuts")
-        else:
-            portal.Introspect(dbus_interface="org.freedesktop.DBus.Introspectable", timeout=60)
+            self.wait(lambda: GLOBAL_SHORTCUTS in self.portal_interfaces(), 30, "the portal to offer GlobalShortcuts")
+
+    def stop_portal(self):
+        """The portal ends, as when it crashes or its service restarts; the desktop's backend
+        goes on."""
+        self.forget(self._portal_frontend)
+        self._portal_frontend = None
+        self.wait(lambda: not self.has_name(PORTAL_FRONTEND), 10, "the portal to leave the bus")
+
+    def restart_portal(self):
+        self.stop_portal()
+        self.start_portal()
+
+    def _watch_portal_calls(self):
+        self._portal_calls_log = watch_portal_calls(self.spawn, self.bus_address, self.artefacts)
+
+    def portal_calls(self):
+        """The portal's methods programs called, in order: [(sender, member)]."""
+        return portal_calls(self._portal_calls_log)
 
     def _stop(self):
         self.stop_tray(missing_ok=True)
+        self._portal_backend = self._portal_frontend = None
         if self.bus is not None:
             self.bus.close()
             self.bus = None
@@ -444,12 +604,6 @@ class WaylandDesktop:
         return int(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
                    .GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus"))
 
-    def stop_bus_service(self, name):
-        """End the program the bus started for name, as when it crashes; the bus starts it again
-        only when somebody asks for the name."""
-        os.kill(self.owner_pid(name), signal.SIGTERM)
-        self.wait(lambda: not self.has_name(name), 10, f"{name} to leave the bus")
-
     def portal_interfaces(self):
         """The interfaces the portal exports on its desktop object."""
         xml = str(self.bus.get_object(PORTAL_SERVICE, PORTAL_PATH).Introspect(
@@ -501,15 +655,24 @@ class WaylandDesktop:
                                      "Activated", GLOBAL_SHORTCUTS, PORTAL_SERVICE, PORTAL_PATH)
         return pressed
 
+    def portal_component(self, app_id=""):
+        """The name kglobalaccel keeps a portal client's keys under, for the client's session named
+        lexenta: Plasma 6 names it after the app id the client declared (app_id), else after the
+        session; Plasma 5.27's portal takes no declaration."""
+        if plasma_release() < 6:
+            return "lexenta"
+        return app_id or "token_lexenta"
+
     def active_keys(self, component, shortcut):
         """The keys kglobalaccel, the keeper of the session's global keys, gave a component's
-        shortcut (0 for none); None while it does not know the component or the shortcut."""
+        shortcut, without the empty key (0) Plasma 5 lists for none; None while it does not know the
+        component or the shortcut."""
         try:
             path = self.call("org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel", "getComponent", component)
             infos = self.call("org.kde.kglobalaccel", str(path), "org.kde.kglobalaccel.Component", "allShortcutInfos")
         except dbus.DBusException:
             return None
-        return next(([int(key) for key in info[6]] for info in infos if str(info[0]) == shortcut), None)
+        return next(([int(key) for key in info[6] if int(key)] for info in infos if str(info[0]) == shortcut), None)
 
     def pump(self, seconds=0.0):
         """Let the test's bus connection handle what came for it (signals it listens for)."""
@@ -595,10 +758,10 @@ class WaylandDesktop:
         if self._tray_processes:
             raise RuntimeError("the tray already runs")
         # Outside a Plasma session kded loads no module by itself.
-        kded = self.spawn(["kded5"], "kded5", env={**self.env, "QT_QPA_PLATFORM": "wayland"})
-        self._tray_processes.append(kded)
-        self.wait(lambda: self.has_name("org.kde.kded5"), 60, "kded5 on the session bus")
-        self.call("org.kde.kded5", "/kded", "org.kde.kded5", "loadModule", "statusnotifierwatcher", timeout=60)
+        kded = f"kded{plasma_release()}"
+        self._tray_processes.append(self.spawn([kded], kded, env={**self.env, "QT_QPA_PLATFORM": "wayland"}))
+        self.wait(lambda: self.has_name(f"org.kde.{kded}"), 60, f"{kded} on the session bus")
+        self.call(f"org.kde.{kded}", "/kded", f"org.kde.{kded}", "loadModule", "statusnotifierwatcher", timeout=60)
         self.wait_for_name(WATCHER[0])
         host = self.spawn(["/usr/bin/python3", "-u", str(HERE / "sni_host.py")], "tray-host")
         self._tray_processes.append(host)
@@ -640,25 +803,14 @@ class WaylandDesktop:
     # -- evidence ----------------------------------------------------------------------------
 
     def capture_screen(self):
-        """The screen as KWin composites it, through its ScreenShot2 interface."""
-        read_end, write_end = os.pipe()
-        received = []
-        reader = threading.Thread(target=lambda: received.append(_read_all(read_end)), daemon=True)
-        reader.start()
-        try:
-            screenshot = dbus.Interface(self.bus.get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2"),
-                                        "org.kde.KWin.ScreenShot2")
-            results = screenshot.CaptureArea(0, 0, SCREEN_SIZE[0], SCREEN_SIZE[1],
-                                             {"native-resolution": True}, dbus.types.UnixFd(write_end), timeout=20)
-        finally:
-            os.close(write_end)
-        reader.join(20)
-        os.close(read_end)
-        width, height, stride = int(results["width"]), int(results["height"]), int(results["stride"])
-        data = received[0] if received else b""
-        if len(data) < stride * height:
-            raise RuntimeError(f"KWin sent {len(data)} bytes for a {width}x{height} screenshot")
-        return Screenshot(width, height, stride, data)
+        """The screen as KWin composited it, off the Xvfb KWin draws into."""
+        completed = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+                                   env={**self.env, "DISPLAY": self._outer_display}, capture_output=True, timeout=60)
+        width, height = SCREEN_SIZE
+        if completed.returncode != 0 or len(completed.stdout) != 3 * width * height:
+            raise RuntimeError(f"the screen capture gave {len(completed.stdout)} bytes for {width}x{height}: "
+                               f"{completed.stderr.decode(errors='replace').strip()}")
+        return Screenshot(width, height, completed.stdout)
 
     def pixel_colour(self, x, y):
         return self.capture_screen().pixel(x, y)
@@ -690,11 +842,3 @@ def _configuration_updates_done():
             groups.append(f"[{update.name}]\ndone={','.join(ids)}\n")
     return "\n".join(groups)
 
-
-def _read_all(fd):
-    chunks = []
-    while True:
-        chunk = os.read(fd, 1 << 20)
-        if not chunk:
-            return b"".join(chunks)
-        chunks.append(chunk)

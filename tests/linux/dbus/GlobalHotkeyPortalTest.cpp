@@ -1,5 +1,6 @@
 #include "linux/platform/portal/GlobalHotkeyPortal.h"
 #include "PrivateBus.h"
+#include "StandardErrorCapture.h"
 #include "TemporaryFolder.h"
 
 #include <QDBusConnectionInterface>
@@ -24,13 +25,23 @@ const QString kCreate = "CreateSession lexenta " + kWanted;
 const QString kBind = "BindShortcuts " + kWanted;
 const QString kList = QStringLiteral("ListShortcuts");
 const QString kRegister = QStringLiteral("Register org.lexenta.Test");
+// What the backends do besides answering: Plasma opens its shortcut settings at every bind, GNOME
+// shows its dialog.
+const QString kSettings = QStringLiteral("SystemSettings");
+const QString kDialog = QStringLiteral("Dialog");
+const QString kInfos = QStringLiteral("allShortcutInfos");
+QString AskedFor(const char* component)
+{
+    return QStringLiteral("getComponent ") + QLatin1String(component);
+}
+const QString kNoEntryNotice = QStringLiteral("Lexenta: the desktop gives global shortcuts only to programs it knows");
 
 // The program's hotkey on a connection of its own to a private bus, as the main window claims it.
 class PortalHotkey {
 public:
-    explicit PortalHotkey(PrivateBus& bus)
+    PortalHotkey(PrivateBus& bus, bool hasDesktopEntry)
         : connection_(bus.Connect()),
-          hotkey_(CreateGlobalHotkeyPortal(connection_, kAppId)),
+          hotkey_(CreateGlobalHotkeyPortal(connection_, [&bus] { return bus.Connect(); }, {kAppId, hasDesktopEntry})),
           pressed(hotkey_.get(), &GlobalHotkey::HotKeyPressed),
           changes(hotkey_.get(), &GlobalHotkey::AvailabilityChanged)
     {
@@ -68,16 +79,19 @@ class GlobalHotkeyPortalTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(bus.Started()); }
 
+    // The portal, and the program's desktop entry installed where the portal looks for it.
     bool StartPortal(const QStringList& knobs)
     {
-        return bus.StartFake(QStringLiteral("fake_portal.py"), kPortal, knobs);
+        std::ofstream(entries / (kAppId.toStdString() + ".desktop")) << "[Desktop Entry]\nType=Application\n";
+        return bus.StartFake(QStringLiteral("fake_portal.py"), kPortal,
+                             knobs + QStringList{QStringLiteral("--desktop-entries=") +
+                                                 QString::fromStdString(entries.Path().string())});
     }
 
-    // A folder with the desktop entry that portals from 1.19 on look for.
-    QString DesktopEntries()
+    // What the desktop remembers across restarts of its portal.
+    QString Memory() const
     {
-        std::ofstream(entries / (kAppId.toStdString() + ".desktop")) << "[Desktop Entry]\nType=Application\n";
-        return QStringLiteral("--desktop-entries=") + QString::fromStdString(entries.Path().string());
+        return QStringLiteral("--memory=") + QString::fromStdString((memory / "kept.json").string());
     }
 
     QStringList Calls()
@@ -123,6 +137,7 @@ protected:
     }
 
     test::TemporaryFolder entries;
+    test::TemporaryFolder memory;
     PrivateBus bus;
 };
 
@@ -130,9 +145,10 @@ protected:
 struct Desktop {
     const char* name;
     QStringList knobs;
-    bool entries;       // the program's desktop entry is installed
+    bool entry;         // the program's desktop entry is installed
     QStringList calls;  // what the portal is asked, in order, before it all settles
-    bool key;           // the program has the key for the close rule once it has
+    bool keyAtOnce;     // the program counts the key before any press
+    bool pressReaches;  // a press of the key reaches the program
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out)
@@ -142,86 +158,111 @@ void PrintTo(const Desktop& desktop, std::ostream* out)
 
 class GlobalHotkeyPortalDesktops : public GlobalHotkeyPortalTest, public ::testing::WithParamInterface<Desktop> {};
 
-TEST_P(GlobalHotkeyPortalDesktops, ReadTheKeyFromTheEvidenceAndKeepTheSession)
+TEST_P(GlobalHotkeyPortalDesktops, CountTheKeyOnlyOnProofAndKeepTheSession)
 {
     const Desktop& desktop = GetParam();
-    ASSERT_TRUE(StartPortal(desktop.entries ? desktop.knobs + QStringList{DesktopEntries()} : desktop.knobs));
-    PortalHotkey hotkey(bus);
+    ASSERT_TRUE(StartPortal(desktop.knobs));
+    PortalHotkey hotkey(bus, desktop.entry);
     RegisterUntil(hotkey, desktop.calls.last());
-    WaitFor([&] { return hotkey->Available() == desktop.key; });
-    EXPECT_EQ(hotkey->Available(), desktop.key);
-    EXPECT_EQ(hotkey.changes.count(), desktop.key ? 1 : 0);
+    WaitFor([&] { return hotkey->Available() == desktop.keyAtOnce; });
+    EXPECT_EQ(hotkey->Available(), desktop.keyAtOnce);
     EXPECT_EQ(Calls(), desktop.calls) << "never asked twice, and no session closed on any answer";
     ASSERT_EQ(Sessions().size(), 1);
     EXPECT_EQ(OwnerOfClaim(), hotkey.Connection().baseService());
 
-    // A press is evidence of the key on every desktop; its timestamp is the compositor's clock.
+    // A press the desktop delivers is proof on every desktop; its timestamp is the compositor's clock.
     Press(QStringLiteral("token-1"));
+    if (!desktop.pressReaches) {
+        hotkey.Sync(kPortal);
+        EXPECT_EQ(hotkey.pressed.count(), 0);
+        EXPECT_FALSE(hotkey->Available()) << "the key the desktop describes is another program's";
+        return;
+    }
     ASSERT_TRUE(WaitFor([&] { return hotkey.pressed.count() == 1; }));
     const QList<QVariant> press = hotkey.pressed.takeFirst();
     EXPECT_EQ(press.at(0).toUInt(), 1u);
     EXPECT_EQ(press.at(1).toUInt(), 0u) << "no X user time";
     EXPECT_EQ(press.at(2).toString(), QStringLiteral("token-1"));
     EXPECT_TRUE(hotkey->Available());
+    EXPECT_EQ(hotkey.changes.count(), 1);
 }
 
-const QStringList kPlasma527Seen{kCreate, "getComponent lexenta", "allShortcutInfos"};
-const QStringList kNoTrigger{kCreate, kBind, kList};
-const QStringList kDeclaredNoTrigger{kRegister, kCreate, kBind, kList};
-const QStringList kDeclaredBound{kRegister, kCreate, kBind};
+const QStringList kPlasma527Seen{kCreate, AskedFor("token_lexenta"), AskedFor("lexenta"), kInfos};
+const QStringList kPlasma6Seen{kRegister, kCreate, kList, kBind, kSettings, AskedFor("org.lexenta.Test"), kInfos};
+const QStringList kGnome48Seen{kRegister, kCreate, kList, kBind, kDialog};
 
 INSTANTIATE_TEST_SUITE_P(
     Portals, GlobalHotkeyPortalDesktops,
     ::testing::Values(
         // Debian 12: Plasma 5.27 binds what CreateSession names, and kglobalaccel confirms the key;
         // BindShortcuts there would only open System Settings.
-        Desktop{"Plasma527Portal1160",
-                {"--frontend=1.16.0", "--backend=plasma5", "--kglobalaccel=granted"},
-                false,
-                kPlasma527Seen,
-                true},
+        Desktop{"Plasma527", {"--frontend=1.16.0", "--backend=plasma5"}, false, kPlasma527Seen, true, true},
         // The portal describes the key it was asked for; kglobalaccel gave it to another program.
         Desktop{"Plasma527KeyTakenElsewhere",
-                {"--frontend=1.16.0", "--backend=plasma5", "--kglobalaccel=taken"},
+                {"--frontend=1.16.0", "--backend=plasma5", "--key=taken"},
                 false,
                 kPlasma527Seen,
-                false},
-        // From 1.16.1 the portal drops CreateSession's shortcuts, so Plasma 5.27 binds nothing.
-        Desktop{"Plasma527Portal1161",
-                {"--frontend=1.16.1", "--backend=plasma5"},
                 false,
-                {kCreate, kBind, "SystemSettings", kList},
                 false},
-        // Plasma 6 answers an accepted dialog with nothing; ListShortcuts tells.
-        Desktop{"Plasma6", {"--frontend=1.19", "--backend=plasma6"}, true, kDeclaredNoTrigger, true},
-        Desktop{"Plasma6Refused",
-                {"--frontend=1.19", "--backend=plasma6", "--user=refuses"},
+        // Debian 13: Plasma 6 binds at once and kglobalaccel, under the id the program declared,
+        // confirms the key.
+        Desktop{"Plasma6", {"--frontend=1.20", "--backend=plasma6"}, true, kPlasma6Seen, true, true},
+        // A copy without a desktop entry declares nothing; Plasma names its keys after the session.
+        Desktop{"Plasma6WithoutDesktopEntry",
+                {"--frontend=1.20", "--backend=plasma6"},
+                false,
+                {kCreate, kList, kBind, kSettings, AskedFor("token_lexenta"), kInfos},
                 true,
-                kDeclaredNoTrigger,
+                true},
+        Desktop{"Plasma6KeyTakenElsewhere",
+                {"--frontend=1.20", "--backend=plasma6", "--key=taken"},
+                true,
+                kPlasma6Seen,
+                false,
                 false},
-        // GNOME 48.0 answers a success with a code it never set, after ShortcutsChanged.
-        Desktop{"Gnome480", {"--frontend=1.19", "--backend=gnome48.0"}, true, kDeclaredBound, true},
-        Desktop{"Gnome480Refused",
-                {"--frontend=1.19", "--backend=gnome48.0", "--user=refuses"},
+        // A record that cannot be read proves nothing; a press still does.
+        Desktop{"Plasma6UnreadableRecord",
+                {"--frontend=1.20", "--backend=plasma6", "--kglobalaccel=unreadable"},
                 true,
-                kDeclaredNoTrigger,
+                kPlasma6Seen,
+                false,
+                true},
+        // GNOME 48 answers the dialog's Add with code 2 and the key described, and nothing else
+        // tells whether the key is ours: another program may have it.
+        Desktop{"Gnome48", {"--frontend=1.20", "--backend=gnome48"}, true, kGnome48Seen, false, true},
+        Desktop{"Gnome48KeyTakenElsewhere",
+                {"--frontend=1.20", "--backend=gnome48", "--key=taken"},
+                true,
+                kGnome48Seen,
+                false,
                 false},
-        Desktop{"Gnome49", {"--frontend=1.19", "--backend=gnome49"}, true, kDeclaredBound, true},
-        Desktop{"Gnome49Refused",
-                {"--frontend=1.19", "--backend=gnome49", "--user=refuses"},
+        Desktop{"Gnome48Refused",
+                {"--frontend=1.20", "--backend=gnome48", "--user=refuses"},
                 true,
-                kDeclaredNoTrigger,
+                kGnome48Seen,
+                false,
+                false},
+        // Without an app id GNOME refuses at once, with no dialog.
+        Desktop{"Gnome48WithoutDesktopEntry",
+                {"--frontend=1.20", "--backend=gnome48"},
+                false,
+                {kCreate, kList, kBind},
+                false,
                 false},
         // Hyprland describes every key as "": only a press shows that the user bound one.
-        Desktop{"Hyprland", {"--frontend=1.19", "--backend=hyprland"}, true, kDeclaredNoTrigger, false},
-        // Without a desktop entry the declaration fails; a 1.19 portal serves the program anyway.
-        Desktop{"Portal119WithoutDesktopEntry", {"--frontend=1.19", "--backend=gnome49"}, false, kDeclaredBound, true},
-        Desktop{"Portal121", {"--frontend=1.21", "--backend=gnome49"}, true, kDeclaredBound, true}),
+        Desktop{"Hyprland",
+                {"--frontend=1.20", "--backend=hyprland"},
+                true,
+                {kRegister, kCreate, kList, kBind},
+                false,
+                true},
+        Desktop{"Portal121", {"--frontend=1.21", "--backend=gnome48"}, true, kGnome48Seen, false, true}),
     [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
 
 struct Refusal {
     const char* name;
     QStringList knobs;
+    bool entry;
     QStringList calls;
 };
 
@@ -237,7 +278,7 @@ TEST_P(GlobalHotkeyPortalRefusal, LeavesTheProgramWithoutAHotkeyAndTheClaimFree)
     ASSERT_TRUE(StartPortal(GetParam().knobs));
     const auto claim = WatchClaimReleased();
     QSignalSpy released(claim.get(), &QDBusServiceWatcher::serviceUnregistered);
-    PortalHotkey hotkey(bus);
+    PortalHotkey hotkey(bus, GetParam().entry);
     ASSERT_TRUE(hotkey.Register());
     ASSERT_TRUE(WaitFor([&] { return !released.isEmpty(); })) << "no session holds the key, so the claim goes back";
     EXPECT_EQ(Calls(), GetParam().calls);
@@ -250,16 +291,66 @@ INSTANTIATE_TEST_SUITE_P(
     Portals, GlobalHotkeyPortalRefusal,
     ::testing::Values(
         // A desktop whose portal has no GlobalShortcuts (GNOME before 48, most wlroots desktops).
-        Refusal{"NoGlobalShortcuts", {"--frontend=1.16.0", "--backend=none"}, {}},
+        Refusal{"NoGlobalShortcuts", {"--frontend=1.16.0", "--backend=none"}, true, {}},
         // From 1.21 a program that could not declare its id (no desktop entry) gets no session.
-        Refusal{"Portal121WithoutDesktopEntry", {"--frontend=1.21", "--backend=gnome49"}, {kRegister, kCreate}}),
+        Refusal{"Portal121WithoutDesktopEntry", {"--frontend=1.21", "--backend=gnome48"}, false, {kCreate}}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// A later start of the program, after one that the desktop gave the key.
+struct SecondStart {
+    const char* name;
+    QStringList knobs;
+    QStringList calls;  // what the second start asks
+    bool keyAtOnce;
+};
+
+void PrintTo(const SecondStart& start, std::ostream* out)
+{
+    *out << start.name;
+}
+
+class GlobalHotkeyPortalSecondStart : public GlobalHotkeyPortalTest,
+                                      public ::testing::WithParamInterface<SecondStart> {};
+
+TEST_P(GlobalHotkeyPortalSecondStart, BindsNothingTheDesktopKeepsAndShowsNoDialog)
+{
+    ASSERT_TRUE(StartPortal(GetParam().knobs));
+    {
+        PortalHotkey first(bus, true);
+        RegisterUntil(first, GetParam().knobs.contains(QStringLiteral("--backend=gnome48")) ? kDialog : kInfos);
+    }
+    ASSERT_TRUE(Called(QStringLiteral("Session.Close")));
+    const qsizetype before = Calls().size();
+    PortalHotkey second(bus, true);
+    ASSERT_TRUE(second.Register());
+    WaitFor([&] { return Calls().mid(before) == GetParam().calls && second->Available() == GetParam().keyAtOnce; });
+    second.Sync(kPortal);
+    EXPECT_EQ(Calls().mid(before), GetParam().calls);
+    EXPECT_EQ(second->Available(), GetParam().keyAtOnce);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portals, GlobalHotkeyPortalSecondStart,
+    ::testing::Values(
+        // Plasma 6 lists the key it keeps; a bind would open System Settings at every login.
+        SecondStart{"Plasma6",
+                    {"--frontend=1.20", "--backend=plasma6"},
+                    {kRegister, kCreate, kList, AskedFor("org.lexenta.Test"), kInfos},
+                    true},
+        // The key another program holds is described as "" from then on, and binding again changes nothing.
+        SecondStart{"Plasma6KeyTakenElsewhere",
+                    {"--frontend=1.20", "--backend=plasma6", "--key=taken"},
+                    {kRegister, kCreate, kList},
+                    false},
+        // GNOME lists nothing before a bind, and binds a granted key again without its dialog.
+        SecondStart{"Gnome48", {"--frontend=1.20", "--backend=gnome48"}, {kRegister, kCreate, kList, kBind}, false}),
+    [](const ::testing::TestParamInfo<SecondStart>& info) { return std::string(info.param.name); });
 
 TEST_F(GlobalHotkeyPortalTest, APortalThatComesOnlyAfterTheProgramIsAskedThen)
 {
     const auto claim = WatchClaimReleased();
     QSignalSpy released(claim.get(), &QDBusServiceWatcher::serviceUnregistered);
-    PortalHotkey hotkey(bus);
+    PortalHotkey hotkey(bus, false);
     ASSERT_TRUE(hotkey.Register());
     ASSERT_TRUE(WaitFor([&] { return !released.isEmpty(); })) << "no portal yet: nothing to claim the key for";
     ASSERT_TRUE(StartPortal({"--frontend=1.16.0", "--backend=plasma5"}));
@@ -272,7 +363,7 @@ TEST_F(GlobalHotkeyPortalTest, APortalThatFailedAtLoginIsAskedAgainWhenItRestart
     ASSERT_TRUE(StartPortal({"--frontend=1.16.0", "--backend=none"}));
     const auto claim = WatchClaimReleased();
     QSignalSpy released(claim.get(), &QDBusServiceWatcher::serviceUnregistered);
-    PortalHotkey hotkey(bus);
+    PortalHotkey hotkey(bus, false);
     ASSERT_TRUE(hotkey.Register());
     ASSERT_TRUE(WaitFor([&] { return !released.isEmpty(); }));
     EXPECT_FALSE(hotkey->Available());
@@ -284,27 +375,92 @@ TEST_F(GlobalHotkeyPortalTest, APortalThatFailedAtLoginIsAskedAgainWhenItRestart
 
 TEST_F(GlobalHotkeyPortalTest, AnAnswerWithoutAKeyIsNotAskedAgainWhenThePortalRestarts)
 {
-    ASSERT_TRUE(StartPortal({"--frontend=1.19", "--backend=gnome49", "--user=refuses"}));
-    PortalHotkey hotkey(bus);
-    RegisterUntil(hotkey, kList);
+    ASSERT_TRUE(StartPortal({"--frontend=1.20", "--backend=gnome48", "--user=refuses"}));
+    PortalHotkey hotkey(bus, true);
+    RegisterUntil(hotkey, kDialog);
     bus.Control(kPortal, kControl, QStringLiteral("Quit"));
     ASSERT_TRUE(bus.WaitUntilGone(kPortal));
-    ASSERT_TRUE(StartPortal({"--frontend=1.19", "--backend=gnome49"}));
+    ASSERT_TRUE(StartPortal({"--frontend=1.20", "--backend=gnome48"}));
     hotkey.Sync(kPortal);
     hotkey.Sync(QStringLiteral("org.freedesktop.DBus"));
     EXPECT_EQ(Calls(), QStringList()) << "GNOME would show its dialog again";
     EXPECT_FALSE(hotkey->Available());
 }
 
+TEST_F(GlobalHotkeyPortalTest, AKeyGnomeGrantedIsAskedForAgainWhenThePortalRestartsAndWorksThere)
+{
+    // Code 2 with the key described is GNOME's grant, not a refusal: the new portal binds it
+    // again without a dialog, and the key's presses reach the new session.
+    const QStringList knobs{"--frontend=1.20", "--backend=gnome48", Memory()};
+    ASSERT_TRUE(StartPortal(knobs));
+    PortalHotkey hotkey(bus, true);
+    RegisterUntil(hotkey, kDialog);
+    Press();
+    ASSERT_TRUE(WaitFor([&] { return hotkey->Available(); }));
+    bus.Control(kPortal, kControl, QStringLiteral("Quit"));
+    ASSERT_TRUE(WaitFor([&] { return !hotkey->Available(); }));
+    ASSERT_TRUE(StartPortal(knobs));
+    ASSERT_TRUE(Called(kBind));
+    hotkey.Sync(kPortal);
+    EXPECT_EQ(Calls(), (QStringList{kRegister, kCreate, kList, kBind}));
+    Press();
+    EXPECT_TRUE(WaitFor([&] { return hotkey->Available(); }));
+}
+
+struct Notice {
+    const char* name;
+    QStringList knobs;
+    bool entry;
+    QString last;  // the portal's last call of an attempt
+    int notices;   // how often the program tells why it has no key
+};
+
+void PrintTo(const Notice& notice, std::ostream* out)
+{
+    *out << notice.name;
+}
+
+class GlobalHotkeyPortalNotice : public GlobalHotkeyPortalTest, public ::testing::WithParamInterface<Notice> {};
+
+TEST_P(GlobalHotkeyPortalNotice, SaysOnceWhyAProgramWithoutADesktopEntryHasNoKey)
+{
+    ASSERT_TRUE(StartPortal(GetParam().knobs));
+    const test::StandardErrorCapture standardError;
+    PortalHotkey hotkey(bus, GetParam().entry);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        ASSERT_TRUE(hotkey.Register());
+        ASSERT_TRUE(WaitFor([&] { return Calls().count(GetParam().last) == attempt; }));
+        hotkey.Sync(kPortal);
+        hotkey->Unregister();
+    }
+    const QString text = QString::fromStdString(standardError.Text());
+    EXPECT_EQ(text.count(kNoEntryNotice), GetParam().notices) << text.toStdString();
+    if (GetParam().notices > 0) {
+        EXPECT_TRUE(text.contains(QStringLiteral("org.lexenta.Test.desktop")));
+        EXPECT_TRUE(text.contains(QStringLiteral("gdbus call --session --dest org.lexenta.Test --object-path "
+                                                 "/org/lexenta/Test --method org.freedesktop.Application.Activate")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portals, GlobalHotkeyPortalNotice,
+    ::testing::Values(
+        Notice{"Gnome48WithoutDesktopEntry", {"--frontend=1.20", "--backend=gnome48"}, false, kBind, 1},
+        // The user's Cancel needs no explaining.
+        Notice{"Gnome48Refused", {"--frontend=1.20", "--backend=gnome48", "--user=refuses"}, true, kDialog, 0},
+        // Plasma names a program without an entry by its session, and gives it the key.
+        Notice{"Plasma6WithoutDesktopEntry", {"--frontend=1.20", "--backend=plasma6"}, false, kInfos, 0}),
+    [](const ::testing::TestParamInfo<Notice>& info) { return std::string(info.param.name); });
+
 TEST_F(GlobalHotkeyPortalTest, AKeyTheUserAssignsLaterCountsAndOneTakenOffNoLonger)
 {
-    // The user refused in the dialog, then gives the program a key in the desktop's settings: the
-    // session kept open is the one that gets it.
-    ASSERT_TRUE(StartPortal({"--frontend=1.19", "--backend=gnome49", "--user=refuses"}));
-    PortalHotkey hotkey(bus);
-    RegisterUntil(hotkey, kList);
+    // Another program holds Ctrl+Shift+D, so the key Plasma describes is no key of ours; the user
+    // then gives the program another in System Settings, and takes it off again.
+    ASSERT_TRUE(StartPortal({"--frontend=1.20", "--backend=plasma6", "--key=taken"}));
+    PortalHotkey hotkey(bus, true);
+    RegisterUntil(hotkey, kInfos);
     ASSERT_FALSE(hotkey->Available());
-    Describe(QStringLiteral("Press <ctrl><alt>D"));
+    Describe(QStringLiteral("Ctrl+Alt+K"));
     ASSERT_TRUE(WaitFor([&] { return hotkey->Available(); }));
     Describe(QString());
     EXPECT_TRUE(WaitFor([&] { return !hotkey->Available(); }));
@@ -313,9 +469,9 @@ TEST_F(GlobalHotkeyPortalTest, AKeyTheUserAssignsLaterCountsAndOneTakenOffNoLong
 
 TEST_F(GlobalHotkeyPortalTest, ADesktopThatNeverDescribesAKeyTakesNoneAwayByDescribingItEmpty)
 {
-    ASSERT_TRUE(StartPortal({"--frontend=1.16.1", "--backend=hyprland"}));
-    PortalHotkey hotkey(bus);
-    RegisterUntil(hotkey, kList);
+    ASSERT_TRUE(StartPortal({"--frontend=1.20", "--backend=hyprland"}));
+    PortalHotkey hotkey(bus, true);
+    RegisterUntil(hotkey, kBind);
     Press();
     ASSERT_TRUE(WaitFor([&] { return hotkey->Available(); }));
     Describe(QString());
@@ -326,11 +482,11 @@ TEST_F(GlobalHotkeyPortalTest, ADesktopThatNeverDescribesAKeyTakesNoneAwayByDesc
 TEST_F(GlobalHotkeyPortalTest, ASecondCopyRunsWithoutTheKeyAndTheFirstKeepsIt)
 {
     ASSERT_TRUE(StartPortal({"--frontend=1.16.0", "--backend=plasma5"}));
-    PortalHotkey first(bus);
+    PortalHotkey first(bus, false);
     ASSERT_TRUE(first.Register());
     ASSERT_TRUE(WaitFor([&] { return first->Available(); }));
 
-    PortalHotkey second(bus);
+    PortalHotkey second(bus, false);
     second.Register();
     second.Sync(QStringLiteral("org.freedesktop.DBus"));
     EXPECT_FALSE(second->Available());
@@ -344,14 +500,16 @@ TEST_F(GlobalHotkeyPortalTest, ASecondCopyRunsWithoutTheKeyAndTheFirstKeepsIt)
     EXPECT_TRUE(first->Available());
 }
 
-TEST_F(GlobalHotkeyPortalTest, AnUnansweredDialogBlocksNothingAndItsAnswerBindsTheKey)
+TEST_F(GlobalHotkeyPortalTest, AnUnansweredDialogBlocksNothingAndAfterItsAnswerThePressCounts)
 {
-    ASSERT_TRUE(StartPortal({"--frontend=1.16.1", "--backend=plasma6", "--user=waits"}));
-    PortalHotkey hotkey(bus);
-    RegisterUntil(hotkey, kBind);
+    ASSERT_TRUE(StartPortal({"--frontend=1.20", "--backend=gnome48", "--user=waits"}));
+    PortalHotkey hotkey(bus, true);
+    RegisterUntil(hotkey, kDialog);
     EXPECT_FALSE(hotkey->Available()) << "nothing is bound while the user has not answered";
     bus.Control(kPortal, kControl, QStringLiteral("Answer"));
-    EXPECT_TRUE(WaitFor([&] { return hotkey->Available(); }));
+    Press();
+    ASSERT_TRUE(WaitFor([&] { return hotkey.pressed.count() == 1; }));
+    EXPECT_TRUE(hotkey->Available());
 }
 
 struct Loss {
@@ -371,7 +529,7 @@ class GlobalHotkeyPortalLoss : public GlobalHotkeyPortalTest, public ::testing::
 TEST_P(GlobalHotkeyPortalLoss, IsReportedAtOnce)
 {
     ASSERT_TRUE(StartPortal({"--frontend=1.16.0", "--backend=plasma5"}));
-    PortalHotkey hotkey(bus);
+    PortalHotkey hotkey(bus, false);
     ASSERT_TRUE(hotkey.Register());
     ASSERT_TRUE(WaitFor([&] { return hotkey->Available(); }));
 
@@ -396,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(Portals, GlobalHotkeyPortalLoss,
 TEST_F(GlobalHotkeyPortalTest, UnregisterGivesTheKeyBack)
 {
     ASSERT_TRUE(StartPortal({"--frontend=1.16.0", "--backend=plasma5"}));
-    PortalHotkey hotkey(bus);
+    PortalHotkey hotkey(bus, false);
     ASSERT_TRUE(hotkey.Register());
     ASSERT_TRUE(WaitFor([&] { return hotkey->Available(); }));
     hotkey->Unregister();

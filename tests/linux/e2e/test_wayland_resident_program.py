@@ -157,7 +157,7 @@ class UnreachableTest(ResidentTestCase):
             self.assertTrue(app.is_running(), "the portal's hotkey can bring the window back")
             app.key("ctrl+shift+d")
             app.wait_active()
-            desktop.stop_bus_service("org.freedesktop.portal.Desktop")
+            desktop.stop_portal()
             app.close_window()
             self.assertEqual(app.wait_exit(), 0)
 
@@ -187,7 +187,7 @@ class KeyTakenElsewhereTest(ResidentTestCase):
                 pressed = desktop.bind_shortcut_elsewhere("CTRL+SHIFT+D")
                 app = self.start_resident("[FormPos]\nLeft=210\nTop=140\n[Dic]\nLastDic=2\n")
                 # The portal still describes the key to Lexenta; only kglobalaccel knows better.
-                desktop.wait(lambda: desktop.active_keys("lexenta", "LexentaKey") == [0], 30,
+                desktop.wait(lambda: desktop.active_keys(desktop.portal_component(), "LexentaKey") == [], 30,
                              "kglobalaccel to keep Lexenta's key for the other program")
                 if not tray:
                     app.close_window()

@@ -40,11 +40,13 @@ class WaylandTestCase(E2ETestCase):
     portal = PORTAL_WITH_SHORTCUTS
     program_class = WaylandLexenta
     one_session_per_test = True
+    # Lexenta installed in each session as its package installs it (start_installed).
+    installed = False
 
     def make_desktop(self):
         if not self.one_session_per_test:
             return None
-        return WaylandDesktop(self.artefacts, portal=self.portal, tray=self.start_with_tray)
+        return WaylandDesktop(self.artefacts, portal=self.portal, tray=self.start_with_tray, installed=self.installed)
 
     @contextlib.contextmanager
     def session(self, portal=PORTAL_WITH_SHORTCUTS, tray=True):
@@ -52,7 +54,8 @@ class WaylandTestCase(E2ETestCase):
         if self.desktop is not None:
             raise RuntimeError("this test already has a session; set one_session_per_test = False")
         with contextlib.ExitStack() as programs:
-            self.desktop = WaylandDesktop(self.artefacts / portal.replace(" ", "-"), portal=portal, tray=tray)
+            self.desktop = WaylandDesktop(self.artefacts / portal.replace(" ", "-"), portal=portal, tray=tray,
+                                          installed=self.installed)
             try:
                 with self.desktop:
                     self._session_programs = programs
@@ -69,6 +72,15 @@ class WaylandTestCase(E2ETestCase):
         if getattr(self, "_session_programs", None) is not None:
             self._session_programs.callback(lambda: program.close(keep_files=self._failed))
         return program
+
+    def start_installed(self, ini_text=None, extra_env=None):
+        """The installed Lexenta started by its desktop entry's command, as the desktop's menu or
+        the session's autostart starts it; its settings are beside it."""
+        program, *arguments = self.desktop.installed_command()
+        if pathlib.Path(program) != self.desktop.installed_program:
+            raise AssertionError(f"the desktop entry starts {program}, not the installed program")
+        return self.start_lexenta(ini_text=ini_text, arguments=arguments, extra_env=extra_env,
+                                  folder=self.desktop.installed_program.parent)
 
     def start_typing_window(self, title, platform_env):
         """A window of another program, on the platform given (NATIVE_WAYLAND or XWAYLAND), that

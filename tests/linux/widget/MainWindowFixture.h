@@ -17,6 +17,8 @@ namespace lexenta::testing {
 // A main window over test doubles, with its settings file in a folder of its own.
 class MainWindowFixture : public ::testing::Test {
 protected:
+    static inline const QString kNoWayBackNotice = QStringLiteral("Lexenta: nothing could have called the window back");
+
     void CreateWindow(bool hotkeyAvailable = true, bool trayAvailable = true, bool placesItself = true)
     {
         auto hotkey = std::make_unique<FakeGlobalHotkey>(&log, hotkeyAvailable);
@@ -38,6 +40,7 @@ protected:
             SettingsFile(),
             placesItself,
             std::move(memoryMonitor),
+            kNoWayBackNotice,
         };
         window = std::make_unique<TfrmMain>(std::move(services));
     }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "StandardErrorCapture.h"
 
 #include "MessageBoxCatcher.h"
 #include "linux/platform/ProgramFile.h"
@@ -493,6 +494,41 @@ TEST_F(MainWindowClosing, WithNeitherTrayNorHotkeyCloseEndsTheProgramInOrder)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
 }
+
+struct NoticeCase {
+    const char* name;
+    bool hotkeyAvailable;
+    bool trayAvailable;
+    bool byExit;  // the tray menu's Exit rather than the close box
+    bool told;    // standard error says why the close ended the program
+};
+
+void PrintTo(const NoticeCase& notice, std::ostream* out)
+{
+    *out << notice.name;
+}
+
+class MainWindowNoWayBackNotice : public MainWindowFixture, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(MainWindowNoWayBackNotice, SaysWhyOnlyWhenACloseEndsTheProgramForWantOfAWayBack)
+{
+    const NoticeCase& notice = GetParam();
+    CreateWindow(notice.hotkeyAvailable, notice.trayAvailable);
+    window->show();
+    const test::StandardErrorCapture standardError;
+    if (notice.byExit)
+        window->pmnuTray()->findChild<QAction*>("pmnuExit")->trigger();
+    else
+        window->close();
+    EXPECT_EQ(QString::fromStdString(standardError.Text()).count(kNoWayBackNotice), notice.told ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, MainWindowNoWayBackNotice,
+                         ::testing::Values(NoticeCase{"NothingCouldCallItBack", false, false, false, true},
+                                           NoticeCase{"TheTrayCan", false, true, false, false},
+                                           NoticeCase{"TheHotkeyCan", true, false, false, false},
+                                           NoticeCase{"ExitEndsIt", false, false, true, false}),
+                         [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowClosing, AWindowHiddenInATrayThatGoesAwayComesBackWithoutAHotkey)
 {

@@ -33,6 +33,13 @@ QString ApplicationService::PathFor(const QString& appId)
     return path;
 }
 
+QString ApplicationService::ActivationCommand(const QString& appId)
+{
+    return QStringLiteral(
+               "gdbus call --session --dest %1 --object-path %2 --method org.freedesktop.Application.Activate \"{}\"")
+        .arg(appId, PathFor(appId));
+}
+
 void ApplicationService::Offer()
 {
     if (!bus_.isConnected() || appId_.isEmpty()) {

@@ -21,6 +21,10 @@ public:
     // The object path the interface sits at: the id with its dots as slashes ("/org/example/App").
     static QString PathFor(const QString& appId);
 
+    // The command that calls Activate, for users to bind a key to where the desktop gives the
+    // program none.
+    static QString ActivationCommand(const QString& appId);
+
     // Asks the bus for the name and offers the interface once it has it; returns at once.
     void Offer();
 

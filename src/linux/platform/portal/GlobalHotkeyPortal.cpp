@@ -1,5 +1,6 @@
 #include "linux/platform/portal/GlobalHotkeyPortal.h"
 
+#include "linux/platform/dbus/ApplicationService.h"
 #include "linux/platform/portal/KGlobalAccelCheck.h"
 #include "linux/platform/portal/PortalRequest.h"
 #include "linux/platform/portal/PortalShortcut.h"
@@ -10,6 +11,9 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace lexenta {
 namespace {
@@ -26,18 +30,22 @@ constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
 constexpr uint kAlreadyOwner = 4;
 
-// Desktops answer a binding each in their own way, so no answer is taken at its word: a key works
-// once there is evidence of it. Evidence is a trigger the desktop describes for our shortcut (in an
-// answer, in ShortcutsChanged, in ListShortcuts) or a press it delivers. An answer without evidence
-// leaves the program without a hotkey for now: the desktop may still bind the key (the user does
-// so in the compositor's configuration on some), and then its first press says so.
+// Desktops answer a binding each in their own way, so no answer is taken at its word. A trigger
+// the desktop describes for our shortcut (in an answer, in ShortcutsChanged, in ListShortcuts)
+// says that it keeps a key for us, not that the key reaches us: Plasma and GNOME both describe a
+// key that another program holds, and deliver its presses there. The key works once a press of it
+// arrives, or where kglobalaccel keeps Plasma's keys and has it active for us. Until then the
+// program runs without a hotkey for the close rule; the desktop may still bind the key (the user
+// does so in the compositor's configuration on some), and then its first press says so.
 class GlobalHotkeyPortal final : public GlobalHotkey {
     Q_OBJECT
 public:
-    GlobalHotkeyPortal(const QDBusConnection& bus, const QString& appId, QObject* parent)
+    GlobalHotkeyPortal(const QDBusConnection& bus, std::function<QDBusConnection()> connectToPortal,
+                       const PortalApplication& application, QObject* parent)
         : GlobalHotkey(parent),
           bus_(bus),
-          appId_(appId),
+          connectToPortal_(std::move(connectToPortal)),
+          application_(application),
           portalWatcher_(QLatin1String(portal::kService), bus_, QDBusServiceWatcher::WatchForOwnerChange)
     {
         portal::RegisterShortcutTypes();
@@ -45,8 +53,6 @@ public:
                 [this](const QString&, const QString& oldOwner, const QString& newOwner) {
                     PortalOwnerChanged(oldOwner, newOwner);
                 });
-        Subscribe("Activated", SLOT(OnActivated(QDBusMessage)));
-        Subscribe("ShortcutsChanged", SLOT(OnShortcutsChanged(QDBusMessage)));
     }
 
     ~GlobalHotkeyPortal() override
@@ -54,6 +60,7 @@ public:
         // Nobody is told of a loss that comes with the end of the hotkey itself.
         ++generation_;
         CloseSession();
+        HangUp();
         ReleaseClaim();
     }
 
@@ -68,7 +75,7 @@ public:
     {
         Unregister();
         trigger_ = portal::TriggerFor(modifiers, key);
-        if (trigger_.isEmpty() || shortcutId_.isEmpty() || appId_.isEmpty() || !bus_.isConnected())
+        if (trigger_.isEmpty() || shortcutId_.isEmpty() || application_.id.isEmpty() || !bus_.isConnected())
             return false;
         id_ = id;
         wanted_ = true;
@@ -85,6 +92,7 @@ public:
         ++generation_;
         attempting_ = false;
         CloseSession();
+        HangUp();
         ReleaseClaim();
         SetKeyed(false);
     }
@@ -114,7 +122,7 @@ private slots:
             return;
         const QString trigger = portal::TriggerOf(portal::ShortcutsFrom(arguments[1]), shortcutId_);
         if (!trigger.isEmpty()) {
-            Confirm([] {});
+            Check([] {});
         } else if (described_) {
             // A desktop that describes its keys took ours off; one that never does says nothing here.
             ++evidence_;
@@ -129,10 +137,29 @@ private slots:
     }
 
 private:
-    void Subscribe(const char* signal, const char* slot)
+    // Each attempt talks to the portal on a connection of its own. The portal takes a program's
+    // id only as a connection's first word to it, and Qt's own questions to the portal (the
+    // desktop's colours) come first on the program's usual one. A restarted portal's backend (GNOME's,
+    // Plasma's) still holds the sessions of the connections that spoke to the portal before,
+    // and refuses a new one under the same path.
+    void DialPortal()
     {
-        bus_.connect(QLatin1String(portal::kService), QLatin1String(portal::kPath), QLatin1String(kInterface),
-                     QLatin1String(signal), this, slot);
+        HangUp();
+        portalBus_ = connectToPortal_();
+        declared_ = false;
+        for (const auto& [signal, slot] : {std::pair{"Activated", SLOT(OnActivated(QDBusMessage))},
+                                           std::pair{"ShortcutsChanged", SLOT(OnShortcutsChanged(QDBusMessage))}}) {
+            portalBus_.connect(QLatin1String(portal::kService), QLatin1String(portal::kPath), QLatin1String(kInterface),
+                               QLatin1String(signal), this, slot);
+        }
+    }
+
+    void HangUp()
+    {
+        if (portalBus_.name().isEmpty())
+            return;
+        QDBusConnection::disconnectFromBus(portalBus_.name());
+        portalBus_ = QDBusConnection(QString());
     }
 
     bool IsOurs(const QVariant& session, const QVariant& shortcut) const
@@ -159,14 +186,16 @@ private:
     void AttemptEnded()
     {
         attempting_ = false;
-        if (session_.isEmpty())
+        if (session_.isEmpty()) {
+            HangUp();
             ReleaseClaim();
+        }
     }
 
     // The desktop gives the key to whoever asks first under our session name, and would deliver it
     // to every copy of the program that asks under it: a name on the bus decides which copy that
     // is, as the first grab does on X11.
-    QString ClaimName() const { return appId_ + u'.' + shortcutId_; }
+    QString ClaimName() const { return application_.id + u'.' + shortcutId_; }
 
     void Claim(quint64 generation)
     {
@@ -174,7 +203,7 @@ private:
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
         call << ClaimName() << kDoNotQueue;
-        WhenAnswered(call, [this, generation](const QDBusMessage& reply) {
+        WhenAnswered(bus_, call, [this, generation](const QDBusMessage& reply) {
             if (generation != generation_)
                 return;
             const uint answer = reply.arguments().value(0).toUInt();
@@ -200,15 +229,21 @@ private:
     }
 
     // Portals from 1.19 on name a program outside a sandbox only by what it declares before its
-    // first other call, and from 1.21 serve it only then; older ones do not know the call, which
+    // first other call, and from 1.21 serve it only then; they take only a name whose desktop entry
+    // they find, so a copy without one does not ask. Older portals do not know the call, which
     // changes nothing for them.
     void DeclareApplication(quint64 generation)
     {
+        DialPortal();
+        if (!application_.hasDesktopEntry) {
+            CreateSession(generation);
+            return;
+        }
         QDBusMessage call =
             QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
                                            QLatin1String(kRegistryInterface), QStringLiteral("Register"));
-        call << appId_ << QVariantMap{};
-        WhenAnswered(call, [this, generation](const QDBusMessage& reply) {
+        call << application_.id << QVariantMap{};
+        WhenAnswered(portalBus_, call, [this, generation](const QDBusMessage& reply) {
             if (generation != generation_)
                 return;
             declared_ = reply.type() == QDBusMessage::ReplyMessage;
@@ -242,7 +277,7 @@ private:
             QDBusMessage::createMethodCall(QLatin1String(portal::kService), QLatin1String(portal::kPath),
                                            QLatin1String(kInterface), QLatin1String(method));
         call.setArguments(arguments);
-        auto* request = new PortalRequest(bus_, token, call, this);
+        auto* request = new PortalRequest(portalBus_, token, call, this);
         connect(request, &PortalRequest::Answered, this,
                 [this, generation, answered](uint code, const QVariantMap& results) {
                     if (generation == generation_)
@@ -253,6 +288,13 @@ private:
     QString TriggerIn(const QVariantMap& results) const
     {
         return portal::TriggerOf(portal::ShortcutsFrom(results.value(QStringLiteral("shortcuts"))), shortcutId_);
+    }
+
+    bool Describes(const QVariantMap& results) const
+    {
+        const portal::Shortcuts shortcuts = portal::ShortcutsFrom(results.value(QStringLiteral("shortcuts")));
+        return std::any_of(shortcuts.begin(), shortcuts.end(),
+                           [this](const portal::Shortcut& shortcut) { return shortcut.id == shortcutId_; });
     }
 
     void CreateSession(quint64 generation)
@@ -273,12 +315,31 @@ private:
                 return;
             }
             UseSession(session);
-            // Bound already: asking again would only open the desktop's shortcut settings there.
+            // Plasma 5.27 binds in CreateSession, and answers there.
             const QString trigger = TriggerIn(results);
             if (!trigger.isEmpty())
-                Confirm([this] { AttemptEnded(); });
+                Check([this] { AttemptEnded(); });
             else
+                List(generation);
+        });
+    }
+
+    // What the desktop already keeps for us: Plasma 6 remembers the key from earlier runs, and
+    // binding it again would only open its shortcut settings.
+    void List(quint64 generation)
+    {
+        const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_))};
+        Ask("ListShortcuts", arguments, {}, generation, [this, generation](uint, const QVariantMap& results) {
+            if (!Describes(results)) {
                 Bind(generation);
+                return;
+            }
+            // Described without a trigger: the desktop keeps no key for us (another program holds
+            // it, or the user took it off); asking again would not change that.
+            if (!TriggerIn(results).isEmpty())
+                Check([this] { AttemptEnded(); });
+            else
+                AttemptEnded();
         });
     }
 
@@ -286,54 +347,58 @@ private:
     {
         const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_)),
                                      QVariant::fromValue(WantedShortcuts()), QString()};
-        // The code alone decides nothing: GNOME 48.0 leaves it unset on success, and reports a
-        // refusal as a failure. A session that may hold the user's key stays open whatever it says.
-        Ask("BindShortcuts", arguments, {}, generation, [this, generation](uint, const QVariantMap& results) {
-            const QString trigger = TriggerIn(results);
-            if (!trigger.isEmpty())
-                Confirm([this] { AttemptEnded(); });
-            else if (keyed_)
-                AttemptEnded();
-            else
-                List(generation);
-        });
-    }
-
-    // What the desktop says it bound, for desktops that answer a binding with nothing (Plasma 6).
-    void List(quint64 generation)
-    {
-        const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_))};
-        Ask("ListShortcuts", arguments, {}, generation, [this](uint, const QVariantMap& results) {
-            const QString trigger = TriggerIn(results);
-            if (!trigger.isEmpty()) {
-                Confirm([this] { AttemptEnded(); });
+        // The code alone decides nothing: GNOME 48 answers a granted key with Failed and the
+        // shortcuts, and a refusal with Failed and none. A session that may hold the user's key
+        // stays open whatever it says.
+        Ask("BindShortcuts", arguments, {}, generation, [this](uint code, const QVariantMap& results) {
+            if (!TriggerIn(results).isEmpty()) {
+                Check([this] { AttemptEnded(); });
                 return;
             }
+            if (code == PortalRequest::Failed && !declared_)
+                TellWhyUnnamedProgramsGetNoKey();
             // Asking again would show a desktop's dialog again (GNOME's).
             askedInVain_ = !keyed_;
             AttemptEnded();
         });
     }
 
-    // A trigger the desktop described is evidence, unless Plasma's kglobalaccel, where it runs,
-    // knows that the key went to another program: Plasma 5.27's portal describes the key it was
-    // asked for either way.
+    // GNOME gives keys only to programs it knows by name, and a program it cannot name gets a
+    // refusal at once, with no dialog for the user to answer: nothing else would tell why.
+    void TellWhyUnnamedProgramsGetNoKey()
+    {
+        if (toldWhyUnnamed_)
+            return;
+        toldWhyUnnamed_ = true;
+        const QString text =
+            QStringLiteral("Lexenta: the desktop gives global shortcuts only to programs it knows by their desktop "
+                           "entry, and it knows no %1.desktop: Ctrl+Shift+D stays unbound. Install Lexenta's "
+                           "package, or bind a key in the desktop's keyboard settings to this command, which "
+                           "shows the window:\n    %2")
+                .arg(application_.id, ApplicationService::ActivationCommand(application_.id));
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+
+    // A described trigger is a key the desktop keeps for us; whether it reaches us, only
+    // kglobalaccel can tell before a press, where it runs. Plasma 6 names our component after the
+    // application id it took, else after the session's name ("token_" + it); 5.27 after the
+    // session's name alone.
     template <typename Then>
-    void Confirm(Then then)
+    void Check(Then then)
     {
         described_ = true;
         const quint64 evidence = ++evidence_;
         const quint64 generation = generation_;
-        // Plasma names a portal client's keys after the id it declared and the session's name.
-        const QString component = (declared_ ? appId_ : QString()) + QLatin1String(kSessionToken);
-        portal::AskKGlobalAccelWhetherBound(bus_, component, shortcutId_, this,
+        const QString token = QLatin1String(kSessionToken);
+        const QStringList components =
+            declared_ ? QStringList{application_.id} : QStringList{QStringLiteral("token_") + token, token};
+        portal::AskKGlobalAccelWhetherBound(bus_, components, shortcutId_, this,
                                             [this, evidence, generation, then](std::optional<bool> bound) {
                                                 if (generation != generation_)
                                                     return;
-                                                if (evidence == evidence_) {
-                                                    SetKeyed(bound.value_or(true));
-                                                    askedInVain_ = !keyed_;
-                                                }
+                                                // Without an answer only a press can tell.
+                                                if (evidence == evidence_ && bound.has_value())
+                                                    SetKeyed(*bound);
                                                 then();
                                             });
     }
@@ -341,16 +406,16 @@ private:
     void UseSession(const QString& session)
     {
         session_ = session;
-        bus_.connect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
-                     QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
+        portalBus_.connect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
+                           QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
     }
 
     void DropSession()
     {
         if (session_.isEmpty())
             return;
-        bus_.disconnect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
-                        QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
+        portalBus_.disconnect(QLatin1String(portal::kService), session_, QLatin1String(kSessionInterface),
+                              QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
         session_.clear();
         described_ = false;
         ++evidence_;
@@ -360,8 +425,8 @@ private:
     {
         if (session_.isEmpty())
             return;
-        bus_.asyncCall(QDBusMessage::createMethodCall(QLatin1String(portal::kService), session_,
-                                                      QLatin1String(kSessionInterface), QStringLiteral("Close")));
+        portalBus_.asyncCall(QDBusMessage::createMethodCall(QLatin1String(portal::kService), session_,
+                                                            QLatin1String(kSessionInterface), QStringLiteral("Close")));
         DropSession();
     }
 
@@ -370,6 +435,7 @@ private:
         if (!oldOwner.isEmpty()) {
             // Its sessions went with it, and so did any answer still to come.
             DropSession();
+            HangUp();
             SetKeyed(false);
             if (attempting_) {
                 ++generation_;
@@ -392,9 +458,9 @@ private:
     }
 
     template <typename Handler>
-    void WhenAnswered(const QDBusMessage& call, Handler handler)
+    void WhenAnswered(QDBusConnection connection, const QDBusMessage& call, Handler handler)
     {
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [handler](QDBusPendingCallWatcher* finished) {
             finished->deleteLater();
             handler(finished->reply());
@@ -402,7 +468,9 @@ private:
     }
 
     QDBusConnection bus_;
-    QString appId_;
+    std::function<QDBusConnection()> connectToPortal_;
+    QDBusConnection portalBus_{QString()};
+    PortalApplication application_;
     QDBusServiceWatcher portalWatcher_;
     QString shortcutId_;
     QString trigger_;
@@ -410,15 +478,16 @@ private:
     bool wanted_ = false;
     bool claimed_ = false;
     bool attempting_ = false;
-    // The portal knows our application id (1.19 and later).
+    // The portal knows our application id (1.19 and later), on the connection of this attempt.
     bool declared_ = false;
     // The session's desktop has described our key with a trigger: it describes its keys, so an
     // empty description from it means the key is gone.
     bool described_ = false;
-    // Evidence of a working key.
+    // Proof of a working key: a press, or kglobalaccel's record.
     bool keyed_ = false;
-    // The desktop answered the binding without evidence of a key.
+    // The desktop answered the binding without a key.
     bool askedInVain_ = false;
+    bool toldWhyUnnamed_ = false;
     // Answers to calls made for an earlier attempt are ignored, and so are checks of evidence that
     // newer evidence overtook.
     quint64 generation_ = 0;
@@ -429,10 +498,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus, const QString& appId,
-                                                       QObject* parent)
+std::unique_ptr<GlobalHotkey> CreateGlobalHotkeyPortal(const QDBusConnection& bus,
+                                                       std::function<QDBusConnection()> connectToPortal,
+                                                       const PortalApplication& application, QObject* parent)
 {
-    return std::make_unique<GlobalHotkeyPortal>(bus, appId, parent);
+    return std::make_unique<GlobalHotkeyPortal>(bus, std::move(connectToPortal), application, parent);
 }
 
 }  // namespace lexenta

@@ -26,8 +26,9 @@ void WhenAnswered(const QDBusConnection& bus, QDBusMessage call, QObject* contex
 }
 
 // Each entry of allShortcutInfos is (action, its name, component, its name, context, its name,
-// active keys, default keys); a key the component asked for but did not get is only a default, and
-// its active keys are then a single 0, the empty key.
+// active keys, default keys), in Plasma 5.27 and 6 alike; a key the component asked for but did
+// not get is only a default, and its active keys are then none (6) or a single 0, the empty key
+// (5.27).
 std::optional<bool> HasActiveKey(const QDBusMessage& reply, const QString& shortcutId)
 {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -55,17 +56,25 @@ std::optional<bool> HasActiveKey(const QDBusMessage& reply, const QString& short
 
 }  // namespace
 
-void AskKGlobalAccelWhetherBound(const QDBusConnection& bus, const QString& component, const QString& shortcutId,
+void AskKGlobalAccelWhetherBound(const QDBusConnection& bus, const QStringList& components, const QString& shortcutId,
                                  QObject* context, std::function<void(std::optional<bool> bound)> done)
 {
+    if (components.isEmpty()) {
+        done(std::nullopt);
+        return;
+    }
     QDBusMessage getComponent =
         QDBusMessage::createMethodCall(QLatin1String(kService), QStringLiteral("/kglobalaccel"),
                                        QStringLiteral("org.kde.KGlobalAccel"), QStringLiteral("getComponent"));
-    getComponent << component;
-    WhenAnswered(bus, getComponent, context, [bus, shortcutId, context, done](const QDBusMessage& reply) {
+    getComponent << components.constFirst();
+    WhenAnswered(bus, getComponent, context, [bus, components, shortcutId, context, done](const QDBusMessage& reply) {
         const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
         if (reply.type() != QDBusMessage::ReplyMessage || path.isEmpty()) {
-            done(std::nullopt);
+            // Only a component kglobalaccel does not know is worth asking for under another name.
+            if (reply.errorName() == QLatin1String("org.kde.kglobalaccel.NoSuchComponent"))
+                AskKGlobalAccelWhetherBound(bus, components.mid(1), shortcutId, context, done);
+            else
+                done(std::nullopt);
             return;
         }
         const QDBusMessage infos = QDBusMessage::createMethodCall(QLatin1String(kService), path,

@@ -5,6 +5,7 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QTimer>
 
 namespace lexenta {
 namespace {
@@ -12,6 +13,11 @@ namespace {
 constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kWatcherInterface = "org.kde.StatusNotifierWatcher";
+// kded6 owns the watcher's name for a module it loads only once asked, and until then answers
+// that the watcher's object is not there; once it is, it tells nobody of the host it already has.
+// Such an answer is asked again a little later, five times, the last about three seconds on.
+constexpr int kFirstRetryMs = 100;
+constexpr int kRetries = 5;
 
 // The watcher announces hosts coming and going but not the property they change, so each
 // announcement is answered by asking for the property again; the latest answer counts.
@@ -43,6 +49,13 @@ public:
 private slots:
     void Ask()
     {
+        retries_ = 0;
+        AskNow();
+    }
+
+private:
+    void AskNow()
+    {
         const quint64 question = ++questions_;
         QDBusMessage call =
             QDBusMessage::createMethodCall(QLatin1String(kWatcherService), QLatin1String(kWatcherPath),
@@ -56,11 +69,17 @@ private slots:
             if (question != questions_)
                 return;
             const QDBusPendingReply<QDBusVariant> reply = *finished;
+            if (reply.isError() && reply.error().type() == QDBusError::UnknownObject && retries_ < kRetries) {
+                QTimer::singleShot(kFirstRetryMs << retries_++, this, [this, question] {
+                    if (question == questions_)
+                        AskNow();
+                });
+                return;
+            }
             Set(!reply.isError() && reply.value().variant().toBool());
         });
     }
 
-private:
     void Set(bool available)
     {
         if (available == available_)
@@ -72,6 +91,7 @@ private:
     QDBusConnection bus_;
     QDBusServiceWatcher watcherWatcher_;
     quint64 questions_ = 0;
+    int retries_ = 0;
     bool available_ = false;
 };
 
