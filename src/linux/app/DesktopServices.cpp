@@ -1,5 +1,7 @@
 #include "linux/app/DesktopServices.h"
 
+#include "linux/app/NoWayBackNotice.h"
+
 #include "core/WindowSettings.h"
 #include "core/system/UserFolders.h"
 #include "linux/platform/ProgramFile.h"
@@ -48,17 +50,6 @@ std::unique_ptr<GlobalHotkey> HotkeyFor(const SessionDisplays& session, bool x11
     return x11 ? CreateGlobalHotkeyX11() : CreateGlobalHotkeyNone();
 }
 
-QString NoWayBackNotice()
-{
-    return QStringLiteral(
-               "Lexenta: closing the window ended Lexenta, as nothing could have called the window back: no tray "
-               "icon shows, and Ctrl+Shift+D has not been shown to reach Lexenta. Another program may hold the "
-               "key; a key the desktop keeps for Lexenta through its portal counts once it has been pressed (or, "
-               "on Plasma, once kglobalaccel has it). To call the window back with a key of your own, bind one in "
-               "the desktop's keyboard settings to this command:\n    %1")
-        .arg(ApplicationService::ActivationCommand(kAppId));
-}
-
 std::unique_ptr<TrayHost> TrayHostFor(bool x11)
 {
     // Qt shows its icon in a D-Bus tray where one is, and in an XEmbed tray otherwise.
@@ -92,7 +83,7 @@ TfrmMain::Services DesktopServices(const SessionDisplays& session)
         // The portal where it runs (it is the only way out of a sandbox), GLib's monitor where no
         // portal answers; both pass on the same desktop monitor's warnings.
         CreateMemoryMonitorFallback(CreateMemoryMonitorPortal(QDBusConnection::sessionBus()), CreateMemoryMonitorGio),
-        NoWayBackNotice(),
+        NoWayBackNotice(session.wayland),
     };
 }
 
