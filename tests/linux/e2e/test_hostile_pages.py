@@ -194,8 +194,9 @@ class HostilePageTest(E2ETestCase):
         self.assertFalse([r for r in self.server.requests() if r.path == "/report" and r.query_value("name") == "change"])
 
     def test_a_download_lands_nowhere_on_disk(self):
-        app, _ = self.start_on(DOWNLOAD)
+        # The page asks for the attachment a moment after it loads, so the answer is in place first.
         self.server.respond("/hostile/attachment", ATTACHMENT)
+        app, _ = self.start_on(DOWNLOAD)
         self.server.wait_for_url("127.0.0.1", "/hostile/attachment")
         self.assertEqual(self.reports("still here"), {"still here": "/hostile/page"})
         home = pathlib.Path(app.env["HOME"])
