@@ -28,9 +28,14 @@ function report(name, value) {
 </script>"""
 
 
+# The stub pages' background: a click before the engine has painted the page never reaches it, so
+# a test clicks only once this colour is on the screen where it clicks.
+PAGE_COLOUR = (0x80, 0x60, 0x20)
+
+
 def page(script, body=""):
     return Reply(body=f"""<!DOCTYPE html><html><head><meta charset="utf-8">{REPORTING}
-<style>html, body {{ margin: 0; height: 100%; }}</style></head>
+<style>html, body {{ margin: 0; height: 100%; background: rgb{PAGE_COLOUR}; }}</style></head>
 <body>{body}<script>{script}</script></body></html>""".encode())
 
 
@@ -180,7 +185,7 @@ class HostilePageTest(E2ETestCase):
 
     def test_a_file_input_offers_no_file_and_no_dialog(self):
         app, window = self.start_on(FILE_CHOOSER)
-        self.reports("ready")  # the input is on the page before the click
+        self.wait_until_clickable(app, window)
         before = set(app.search("--pid", str(app.pid), "--onlyvisible", "--name", ".*"))
         app.click_in(window, *PAGE_PROBE)
         self.assertEqual(self.reports("files"), {"files": "0"})
@@ -189,8 +194,9 @@ class HostilePageTest(E2ETestCase):
         self.assertFalse([r for r in self.server.requests() if r.path == "/report" and r.query_value("name") == "change"])
 
     def test_a_download_lands_nowhere_on_disk(self):
-        app, _ = self.start_on(DOWNLOAD)
+        # The page asks for the attachment a moment after it loads, so the answer is in place first.
         self.server.respond("/hostile/attachment", ATTACHMENT)
+        app, _ = self.start_on(DOWNLOAD)
         self.server.wait_for_url("127.0.0.1", "/hostile/attachment")
         self.assertEqual(self.reports("still here"), {"still here": "/hostile/page"})
         home = pathlib.Path(app.env["HOME"])
@@ -220,8 +226,16 @@ class HostilePageTest(E2ETestCase):
                  f"{count} call(s) of the default browser")
         return log.read_text().splitlines()
 
+    def wait_until_clickable(self, app, window, position=PAGE_PROBE):
+        """Wait until the page's targets are in place (its script says so) and the page is on the
+        screen at position: the engine drops a click that comes before the page's first painting,
+        which on a busy machine follows its script by seconds."""
+        self.reports("ready")
+        app.wait(lambda: app.pixel_colour_in(window, *position) == PAGE_COLOUR, 20,
+                 f"the page to be painted at {position}")
+
     def click_when_ready(self, app, window, position=PAGE_PROBE):
-        self.reports("ready")  # the page's targets are in place before the click
+        self.wait_until_clickable(app, window, position)
         app.click_in(window, *position)
 
     def test_window_open_on_a_click_goes_to_the_default_browser_with_exactly_its_address(self):
@@ -246,7 +260,7 @@ class HostilePageTest(E2ETestCase):
         addresses = ["file:///etc/passwd", "mailto:someone@example.org", "lexentaprobe://x",
                      "javascript:alert(1)", "ftp://example.org/file", sentinel]
         app, window, log = self.start_with_fake_browser(windows_opened_by_clicks(*addresses))
-        self.reports("ready")
+        self.wait_until_clickable(app, window)
         for count in range(1, len(addresses) + 1):
             mark = self.server.mark()
             app.click_in(window, *PAGE_PROBE)
@@ -294,7 +308,7 @@ class HostilePageTest(E2ETestCase):
         # not pile up in the program's memory. Fifty clicks first, so that what the engine keeps
         # once for having opened windows at all is in the measure before.
         app, window, log = self.start_with_fake_browser(BLANK_WINDOW_PER_CLICK)
-        self.reports("ready")
+        self.wait_until_clickable(app, window)
         self.click_blank_windows(app, window, 50, total=50)
         before = settled_memory_kib(app)
         self.click_blank_windows(app, window, 100, total=150)

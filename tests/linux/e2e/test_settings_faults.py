@@ -112,7 +112,11 @@ class RefusedSaveTest(E2ETestCase):
 
 class TwoCopiesTest(E2ETestCase):
     def test_two_copies_of_one_program_file_ending_together_leave_one_complete_version(self):
-        # The copies differ in what they save: the first switches to Naver, the second is moved.
+        # The copies differ in what they save: the first switches to Naver, the second is moved
+        # and then switches to Daum. The display has moved the window before the program hears
+        # of it, and a busy program may take the end request first and store the old place; the
+        # click comes to the program behind the move, so once its page is asked for, the second
+        # copy knows where its window is.
         for number in range(10):
             with self.subTest(round=number):
                 first = self.start_lexenta(ini_text=SHARED_SETTINGS)
@@ -127,8 +131,12 @@ class TwoCopiesTest(E2ETestCase):
                 second.tool("wmctrl", "-i", "-r", hex(moved), "-e", "0,500,300,-1,-1")
                 place = second.wait(lambda: (lambda f: f if (f.x, f.y) != (120, 100) else None)(
                     second.frame_geometry(moved)), 10, "the second copy's window to move")
+                mark = self.server.mark()
+                bring_to_focus(second, moved)
+                click_button(second, moved, "daum")
+                self.server.wait_for_url("engdic.daum.net", after=mark)
                 versions = {with_values(SHARED_SETTINGS, LastDic=2): "the first copy's",
-                            with_values(SHARED_SETTINGS, Left=place.x, Top=place.y): "the second copy's"}
+                            with_values(SHARED_SETTINGS, Left=place.x, Top=place.y, LastDic=3): "the second copy's"}
 
                 os.kill(first.pid, signal.SIGTERM)
                 os.kill(second.pid, signal.SIGTERM)
