@@ -18,8 +18,8 @@ import time
 
 import dbus
 import dbus.mainloop.glib
-from gi.repository import GLib
 
+from .bus_client import SessionBusClient
 from .polling import HarnessTimeout, wait_until
 from .processes import spawn, stop_tree
 from .session_bus import bus_configuration
@@ -54,7 +54,7 @@ ANOTHER_PROGRAM = "org.lexenta.e2e.AnotherProgram"
 ACCENT_BLUE = (0x35, 0x84, 0xE4)
 
 
-class GnomeDesktop:
+class GnomeDesktop(SessionBusClient):
     """Context manager owning the buses and a headless GNOME Shell. HOME is fresh, so GNOME knows no
     grant of a key from an earlier session. Lexenta is installed in the session as its package
     installs it (installed_program, with its desktop entry where the portal looks for it).
@@ -329,28 +329,6 @@ class GnomeDesktop:
 
     def wait(self, condition, timeout, what):
         return wait_until(condition, timeout, what, on_timeout=self.capture_failure)
-
-    # -- the session bus ---------------------------------------------------------------------
-
-    def pump(self, seconds=0.0):
-        context = GLib.MainContext.default()
-        deadline = time.monotonic() + seconds
-        while True:
-            while context.pending():
-                context.iteration(False)
-            if time.monotonic() >= deadline:
-                return
-            time.sleep(0.005)
-
-    def has_name(self, name):
-        return bool(self.bus.name_has_owner(name))
-
-    def wait_for_name(self, name, timeout=20):
-        return self.wait(lambda: self.has_name(name), timeout, f"{name} on the session bus")
-
-    def call(self, service, path, interface, method, *arguments, timeout=20):
-        return getattr(self.bus.get_object(service, path), method)(*arguments, dbus_interface=interface,
-                                                                   timeout=timeout)
 
     # -- input -------------------------------------------------------------------------------
 

@@ -26,8 +26,8 @@ import zlib
 import dbus
 import dbus.mainloop.glib
 import dbus.service
-from gi.repository import GLib
 
+from .bus_client import SessionBusClient
 from .desktop import start_x_server
 from .polling import HarnessTimeout, wait_until
 from .processes import spawn, stop_tree
@@ -334,7 +334,7 @@ class TrayItem:
         raise AssertionError(f"no menu entry {label!r} in {[e.label for e in self.menu_entries()]}")
 
 
-class WaylandDesktop:
+class WaylandDesktop(SessionBusClient):
     """Context manager owning a private session bus and a KWin Wayland session with Xwayland, KWin
     nested in an Xvfb of its own, whose screen is KWin's: its pixels are what KWin composited,
     Wayland and X windows alike (KWin 6 offers no screenshots when it composites in software).
@@ -582,23 +582,6 @@ class WaylandDesktop:
 
     # -- the session bus ---------------------------------------------------------------------
 
-    def _pump(self, seconds=0.0):
-        """Let the bus connection handle what arrived (KWin's reports) for up to seconds."""
-        context = GLib.MainContext.default()
-        deadline = time.monotonic() + seconds
-        while True:
-            while context.pending():
-                context.iteration(False)
-            if time.monotonic() >= deadline:
-                return
-            time.sleep(0.005)
-
-    def has_name(self, name):
-        return bool(self.bus.name_has_owner(name))
-
-    def wait_for_name(self, name, timeout=20):
-        return self.wait(lambda: self.has_name(name), timeout, f"{name} on the session bus")
-
     def owner_pid(self, name):
         """The process that owns a bus name."""
         return int(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
@@ -609,11 +592,6 @@ class WaylandDesktop:
         xml = str(self.bus.get_object(PORTAL_SERVICE, PORTAL_PATH).Introspect(
             dbus_interface="org.freedesktop.DBus.Introspectable", timeout=60))
         return {line.split('"')[1] for line in xml.splitlines() if line.strip().startswith("<interface name=")}
-
-    def call(self, service, path, interface, method, *arguments, timeout=20):
-        """A method call from the test, as any program of the session could make it."""
-        return getattr(self.bus.get_object(service, path), method)(*arguments, dbus_interface=interface,
-                                                                   timeout=timeout)
 
     def _portal_request(self, method, *arguments, token, options):
         """A GlobalShortcuts call from the test's own connection, answered through its Request's
@@ -630,7 +608,7 @@ class WaylandDesktop:
             while not answers:
                 if time.monotonic() > deadline:
                     raise HarnessTimeout(f"the portal did not answer {method} within 30 s")
-                self._pump(0.01)
+                self.pump(0.01)
         finally:
             match.remove()
         return answers[0]
@@ -674,10 +652,6 @@ class WaylandDesktop:
             return None
         return next(([int(key) for key in info[6] if int(key)] for info in infos if str(info[0]) == shortcut), None)
 
-    def pump(self, seconds=0.0):
-        """Let the test's bus connection handle what came for it (signals it listens for)."""
-        self._pump(seconds)
-
     # -- KWin's windows ----------------------------------------------------------------------
 
     def _run_window_script(self, action="", target=""):
@@ -697,7 +671,7 @@ class WaylandDesktop:
             while token not in self._reports.reports:
                 if time.monotonic() > deadline:
                     raise HarnessTimeout("KWin's window script did not report within 10 s")
-                self._pump(0.01)
+                self.pump(0.01)
         finally:
             scripting.unloadScript(plugin)
             path.unlink()

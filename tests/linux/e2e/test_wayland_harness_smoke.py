@@ -45,7 +45,7 @@ class PortalShortcutClient:
         return self.desktop.wait(lambda: self.pump() or (responses and responses[0]), 20, f"the portal's answer to {token}")
 
     def pump(self):
-        self.desktop._pump()
+        self.desktop.pump()
 
     def bind(self):
         code, results = self.request("create", lambda: self.portal.CreateSession(
