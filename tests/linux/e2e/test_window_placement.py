@@ -2,6 +2,7 @@
 it was left, restart after restart, whatever the window manager or the scale."""
 
 import contextlib
+import os
 
 import lexenta_e2e
 from lexenta_e2e import OPENBOX, SCREEN_SIZE, TWM, XFWM4, Desktop, E2ETestCase
@@ -81,16 +82,26 @@ class WindowPlacementTest(E2ETestCase):
         cases = [("openbox at scale 1.5", dict(dpi=144)),
                  ("xfwm4, which frames the window after mapping it", dict(window_manager=XFWM4, session_bus=True)),
                  # Here xfwm4 puts the frame 5 screen pixels above the place asked for.
-                 ("xfwm4 at scale 1.5", dict(window_manager=XFWM4, session_bus=True, dpi=144))]
+                 ("xfwm4 at scale 1.5", dict(window_manager=XFWM4, session_bus=True, dpi=144)),
+                 # GNOME Shell 48.7 tells a frame of nothing while the client that draws its X11
+                 # frames starts (on a busy machine), then frames the window with its title bar.
+                 ("a frame told as none, then drawn", dict(window_manager=TWM, empty_frames_told=True))]
         for name, options in cases:
-            with self.subTest(name), self.desktop_with(tray=False, **options):
+            empty_frames_told = options.pop("empty_frames_told", False)
+            with self.subTest(name), self.desktop_with(tray=False, **options) as desktop:
+                if empty_frames_told:
+                    desktop.spawn([os.environ["LEXENTA_E2E_EMPTY_FRAME_TELLER"]], "empty-frame-teller")
+                    desktop.x11.wait(lambda: "_NET_REQUEST_FRAME_EXTENTS" in desktop.x11.property_text(None, "_NET_SUPPORTED"),
+                                     10, "the frame teller to announce itself")
                 folder = None
                 for run in range(3):
                     app = self.start_lexenta(ini_text=ini_text if run == 0 else None, folder=folder)
                     folder = app.folder
                     window = app.wait_for_window()
                     wait_for_page_colour(app, window, "endic.naver.com")
-                    app.wait(lambda: app.frame_extents(window), 10, "the window manager to frame the window")
+                    # The frame as the X server holds it, whatever the window manager says of it.
+                    app.wait(lambda: app.outer_frame_geometry(window) != app.client_geometry(window), 10,
+                             "the window manager to frame the window")
                     app.terminate()  # a session's end: saved as on Exit
                     self.assertEqual(app.ini_path.read_text(encoding="utf-8"), ini_text, f"after run {run + 1}")
 
