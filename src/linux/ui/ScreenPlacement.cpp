@@ -72,10 +72,11 @@ QPoint PlaceBeforeFirstShow(QWidget& window, QPoint topLeft, const std::optional
     return place;
 }
 
-std::optional<QPoint> PlaceForTheShownFrame(const QWidget& window, QPoint stored, QPoint placed)
+std::optional<QPoint> PlaceForTheShownFrame(const QWidget& window, QPoint stored, QPoint placed,
+                                            const std::optional<QMargins>& told)
 {
     const std::optional<QMargins> frame = ShownFrame(window);
-    if (!frame)
+    if (!frame || frame == told)
         return std::nullopt;
     const QPoint offset = window.pos() - placed;
     if (std::abs(offset.x()) > frame->left() + frame->right() || std::abs(offset.y()) > frame->top() + frame->bottom())

@@ -21,10 +21,12 @@ QPoint ReachablePlaceFor(const QWidget& window, QPoint topLeft, const std::optio
 QPoint PlaceBeforeFirstShow(QWidget& window, QPoint topLeft, const std::optional<QMargins>& frame);
 
 // Where `window` goes once its frame shows, when it was put at `placed` before its first showing
-// for `stored`, a place it could not keep, with a frame only guessed: the place worked out again
-// for the frame it has. Nothing while the frame does not show yet, when the window may stay, or
-// when the window manager placed it elsewhere of its own accord (a guess is off by no more than
-// the frame's own width and height).
-std::optional<QPoint> PlaceForTheShownFrame(const QWidget& window, QPoint stored, QPoint placed);
+// for `stored` with a frame only guessed, or `told` by the window manager: the place worked out
+// again for the frame it has. Nothing while the frame does not show yet, when it is the frame
+// told, when the window may stay, or when the window manager placed it elsewhere of its own accord
+// (a guess is off by no more than the frame's own width and height). A window manager may tell a
+// frame of nothing and draw one all the same, as GNOME Shell does while its frames' client starts.
+std::optional<QPoint> PlaceForTheShownFrame(const QWidget& window, QPoint stored, QPoint placed,
+                                            const std::optional<QMargins>& told);
 
 }  // namespace lexenta

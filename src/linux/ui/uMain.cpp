@@ -155,7 +155,8 @@ void TfrmMain::LoadSettings()
         toldFrame_ = services_.frame->BeforeFirstShow(*this);
         const QPoint stored = place;
         place = PlaceBeforeFirstShow(*this, stored, toldFrame_);
-        if (!toldFrame_ && place != stored)
+        // A frame the window manager told of may still not be the one it draws.
+        if (toldFrame_ || place != stored)
             guessedPlacement_ = GuessedPlacement{stored, place};
     } else {
         move(place);
@@ -169,7 +170,8 @@ void TfrmMain::PlaceForTheShownFrame()
     const std::optional<GuessedPlacement> guessed = std::exchange(guessedPlacement_, std::nullopt);
     if (!guessed)
         return;
-    if (const std::optional<QPoint> place = lexenta::PlaceForTheShownFrame(*this, guessed->stored, guessed->placed)) {
+    if (const std::optional<QPoint> place =
+            lexenta::PlaceForTheShownFrame(*this, guessed->stored, guessed->placed, toldFrame_)) {
         move(*place);
         placement_.Placed({place->x(), place->y()});
     }

@@ -143,8 +143,8 @@ private:
     // Where LoadSettings put the window (the stored place, or the one it was moved to so that the
     // user can reach it) and what the window manager made of it.
     PlacementMemory placement_;
-    // A stored place the window could not keep, and where it was put instead, while the frame was
-    // only guessed: the place is worked out again once the frame shows.
+    // The stored place and where the window was put for it, while the frame was only guessed or
+    // told: the place is worked out again once the frame shows, if it is not the frame told.
     struct GuessedPlacement {
         QPoint stored;
         QPoint placed;
