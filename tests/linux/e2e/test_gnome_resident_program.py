@@ -8,9 +8,8 @@ import gnome_e2e
 from gnome_e2e import GnomeTestCase
 from lexenta_e2e import host_colour
 from main_window import PAGE_PROBE, read_settings
+from hotkey_session import NAVER, ON_NAVER, HotkeyChecks
 
-NAVER = ("endic.naver.com", "/popManager.nhn")
-ON_NAVER = "[FormPos]\nLeft=200\nTop=120\n[Dic]\nLastDic=2\n"
 # What Lexenta tells on standard error when a close ends it for want of a way back.
 NO_WAY_BACK = "closing the window ended Lexenta, as nothing could have called the window back"
 ACTIVATE_COMMAND = ("gdbus call --session --dest org.lexenta.Lexenta --object-path /org/lexenta/Lexenta "
@@ -22,7 +21,7 @@ def saved_place_and_dictionary(app):
     return tuple(settings.get(key) for key in (("FormPos", "left"), ("FormPos", "top"), ("Dic", "lastdic")))
 
 
-class GnomeHotkeyTest(GnomeTestCase):
+class GnomeHotkeyTest(HotkeyChecks, GnomeTestCase):
     def start_resident(self, dialog=None, installed=True):
         """Lexenta shown with its page painted, GNOME's dialog answered with Add (dialog=True) or
         Cancel (False) when it asks: installed and started by its entry, or a copy of its own, where
@@ -35,14 +34,6 @@ class GnomeHotkeyTest(GnomeTestCase):
         app.wait(lambda: app.pixel_colour_in(window, *PAGE_PROBE) == host_colour(NAVER[0]), 30,
                  "the page of Naver to be painted")
         return app
-
-    def assert_hotkey_shows_it_ready_for_typing(self, app):
-        mark = self.server.mark()
-        app.key("ctrl+shift+d")
-        app.wait_active()
-        app.type_text("apple")
-        app.key("return")
-        self.server.wait_for_url(*NAVER, after=mark, q="apple")
 
     def assert_close_ends_and_saves_and_says_why(self, app):
         app.close_window()

@@ -8,15 +8,14 @@ import wayland_e2e
 from wayland_e2e import PORTAL_WITH_SHORTCUTS, WaylandTestCase
 from lexenta_e2e import host_colour
 from main_window import PAGE_PROBE, read_settings
+from hotkey_session import NAVER, ON_NAVER, HotkeyChecks
 
-NAVER = ("endic.naver.com", "/popManager.nhn")
-ON_NAVER = "[FormPos]\nLeft=200\nTop=120\n[Dic]\nLastDic=2\n"
 NO_WAY_BACK = "closing the window ended Lexenta, as nothing could have called the window back"
 ACTIVATE_COMMAND = ("gdbus call --session --dest org.lexenta.Lexenta --object-path /org/lexenta/Lexenta "
                     "--method org.freedesktop.Application.Activate")
 
 
-class InstalledProgramTest(WaylandTestCase):
+class InstalledProgramTest(HotkeyChecks, WaylandTestCase):
     installed = True
     one_session_per_test = False
 
@@ -26,14 +25,6 @@ class InstalledProgramTest(WaylandTestCase):
         app.wait(lambda: app.pixel_colour_in("Lexenta", *PAGE_PROBE) == host_colour(NAVER[0]), 30,
                  "the page of Naver to be painted")
         return app
-
-    def assert_hotkey_shows_it_ready_for_typing(self, app):
-        mark = self.server.mark()
-        app.key("ctrl+shift+d")
-        app.wait_active()
-        app.type_text("apple")
-        app.key("return")
-        self.server.wait_for_url(*NAVER, after=mark, q="apple")
 
     def assert_close_hides_and_the_key_shows_it(self, app):
         app.close_window()

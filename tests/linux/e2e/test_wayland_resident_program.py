@@ -5,12 +5,11 @@ that is missing, two copies, and Qt's native Wayland platform."""
 import wayland_e2e
 from wayland_e2e import NATIVE_WAYLAND, NO_PORTAL, PORTAL_WITH_SHORTCUTS, PORTAL_WITHOUT_SHORTCUTS, XWAYLAND, WaylandTestCase
 from main_window import PAGE_PROBE, read_settings
+from hotkey_session import NAVER, ON_NAVER, HotkeyChecks
 from lexenta_e2e import host_colour
 
 APPLICATION_ID = "org.lexenta.Lexenta"
 APPLICATION_PATH = "/org/lexenta/Lexenta"
-NAVER = ("endic.naver.com", "/popManager.nhn")
-ON_NAVER = "[FormPos]\nLeft=200\nTop=120\n[Dic]\nLastDic=2\n"
 FOCUS_HOLDERS = [("a Wayland client", NATIVE_WAYLAND), ("an X client", XWAYLAND)]
 # The tray menu over com.canonical.dbusmenu: (label, enabled, separator), top to bottom; dbusmenu
 # marks the access key with an underscore.
@@ -24,7 +23,7 @@ def saved_place_and_dictionary(app):
     return tuple(settings.get(key) for key in (("FormPos", "left"), ("FormPos", "top"), ("Dic", "lastdic")))
 
 
-class ResidentTestCase(WaylandTestCase):
+class ResidentTestCase(HotkeyChecks, WaylandTestCase):
     def start_resident(self, ini_text=ON_NAVER, extra_env=None):
         """Lexenta on the session's default platform, shown with its page painted."""
         app = self.start_lexenta(ini_text=ini_text, extra_env=extra_env)
@@ -35,16 +34,6 @@ class ResidentTestCase(WaylandTestCase):
     def wait_for_page(self, app, host=NAVER[0]):
         app.wait(lambda: app.pixel_colour_in("Lexenta", *PAGE_PROBE) == host_colour(host), 30,
                  f"the page of {host} to be painted")
-
-    def assert_hotkey_shows_it_ready_for_typing(self, app):
-        """Ctrl+Shift+D shows the window on top with the focus, and a word typed at once reaches
-        the page's search."""
-        mark = self.server.mark()
-        app.key("ctrl+shift+d")
-        app.wait_active()
-        app.type_text("apple")
-        app.key("return")
-        self.server.wait_for_url(*NAVER, after=mark, q="apple")
 
 
 class HotkeyTest(ResidentTestCase):
