@@ -15,13 +15,13 @@ lexenta::test::SaveJournal journal;
 
 std::uint64_t FileOf(int fd)
 {
-    struct stat info {};
+    struct stat info = {};
     return ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
 }
 
 std::uint64_t FileNamed(const char* path)
 {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat(path, &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
 }
 
